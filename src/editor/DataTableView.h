@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QTableView>
+
+// The data table under the canvas. It shows the document's own cells; a click
+// opens a cell for editing, Tab moves on to the next cell (wrapping to the
+// next row), headings select a column instead of sorting, and rows can be
+// dragged into a new order, which becomes the document's order.
+class DataTableView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit DataTableView(QWidget *parent = nullptr);
+
+    // The row a drop at this viewport position lands on.
+    int dropRowAt(const QPoint &viewportPosition) const;
+    int selectedRow() const;
+
+signals:
+    // Tab left cell (row, column); the window decides where editing goes next.
+    void tabPressed(int row, int column);
+    // A row was dragged from one index to another.
+    void rowMoveRequested(int from, int to);
+
+protected:
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    int dragSourceRow_ = -1;
+};
