@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QImage>
+#include <QPageLayout>
+#include <QString>
+
+// The numbers and files behind export, printing and the backdrop, kept apart
+// from the dialogs so they can be checked without a window.
+
+// --- image export ----------------------------------------------------------
+
+// The decimal number at the very start of the text, truncated toward zero:
+// "500.9" gives 500; text that does not start with a digit or a sign and digits
+// (letters, a leading blank, "") gives 0. Huge numbers saturate instead of
+// wrapping.
+int ParseImageSize(const QString &text);
+
+// Exports are square pictures of 32 to 2048 pixels.
+bool IsValidImageSize(int pixels);
+
+// The export size the dialog starts with: the backdrop's smaller side, else "500".
+QString InitialImageSizeText(const QImage &backimage);
+
+// Text scale of an exported text layer of N pixels: text is measured against
+// the backdrop's width when there is one, otherwise against an 800-pixel disc
+// and never drawn below its nominal size.
+float ExportTextScale(int pixels, const QImage &backimage);
+
+// Writes a JPEG at quality 100, replacing the file only once the whole picture
+// is written. False when the file could not be created or written.
+bool WriteJpeg(const QImage &picture, const QString &path);
+
+// --- printing -----------------------------------------------------------------
+
+// Edge in pixels of a printed picture: the printable width in points times the
+// quality's pixels per point (index 0..3), limited to 4096 and truncated.
+int PrintPictureSize(double printableWidthPoints, int qualityIndex);
+
+// The text scale that keeps point sizes true on paper for that picture.
+float PrintTextScale(int pictureSize, double printableWidthPoints);
+
+// The page settings a document keeps, as our own small text form:
+// "orbiscribe-page;size=A4;orientation=portrait;margins=36,36,36,36"
+// (margins left, top, right, bottom in points; a size without a standard name
+// is written as width x height in points, e.g. "size=600x800").
+QString PageLayoutToText(const QPageLayout &layout);
+// False, leaving layout untouched, for any text this form cannot read.
+bool PageLayoutFromText(const QString &text, QPageLayout &layout);
+
+// --- backdrop -------------------------------------------------------------------
+
+// Decodes a GIF, JPEG, TIFF or BMP picture. PICT files cannot be decoded here;
+// they and every other failure give a null image and set *message to
+// "Could not open the picture file " followed by the absolute path.
+QImage LoadPicture(const QString &path, QString *message);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QImage>
+
+class LayerRenderer;
+class QPaintDevice;
+class QPrinter;
+
+// Prints one layer on one page, as a square as wide as the printable area,
+// rendered at the quality's pixels per point (index 0..3: 72 to 288 dpi).
+// Text keeps its point size on paper. The printer is used as it is set up;
+// its settings are not stored anywhere. False when nothing could be printed
+// (the printer refused to start, or there is no printable width).
+bool PrintLayer(QPrinter &printer, LayerRenderer &renderer, bool frontLayer, int qualityIndex, int curbox);
+
+// Paints the picture scaled into the square of widthPoints points (1/72 inch)
+// whose corner is the device's origin, on a painter of its own; for a printer
+// that ends the page and the job. False when the device cannot be painted on.
+bool DrawPrintedLayer(QPaintDevice &device, const QImage &picture, double widthPoints);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+class LayerRenderer;
+class Prompts;
+class QComboBox;
+class QPushButton;
+class VolvelleDocument;
+
+// The modal window in which the user picks a layer and a print quality and
+// prints that layer through the platform's print dialog, with the page setup
+// the document keeps. It stays open for further prints; "Done" closes it.
+class PrintWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    PrintWindow(VolvelleDocument &document, LayerRenderer &renderer, int curbox, Prompts &prompts,
+                QWidget *parent = nullptr);
+
+public slots:
+    void PrintButton_Action();
+    void CancelButton_Action();
+
+private:
+    VolvelleDocument &document_;
+    LayerRenderer &renderer_;
+    const int curbox_;
+    Prompts &prompts_;
+
+    QComboBox *PrintWhat;
+    QComboBox *Quality;
+    QPushButton *CancelButton;
+    QPushButton *PrintButton;
+};
