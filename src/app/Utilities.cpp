@@ -1,0 +1,31 @@
+#include "app/Utilities.h"
+
+#include "app/AskForString.h"
+#include "app/AskYesOrNoWindow.h"
+#include "app/StringHolder.h"
+
+#include <QLabel>
+
+namespace Utilities {
+
+QString AskYesOrNo(QWidget *parent, const QString &question)
+{
+    AskYesOrNoWindow dialog(parent);
+    StringHolder holder;
+    dialog.theQuestion->setText(question);
+    dialog.theAnswer = &holder;
+    dialog.exec();
+    return holder.theString;
+}
+
+QString AskFor(QWidget *parent, const QString &question)
+{
+    StringHolder holder;
+    AskForString dialog(parent);
+    dialog.holder = &holder;
+    dialog.Query->setText(question);
+    dialog.exec();
+    return holder.theString;
+}
+
+} // namespace Utilities
