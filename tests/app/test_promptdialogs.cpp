@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -349,6 +350,25 @@ private slots:
 
         whenModal([](QWidget *dialog) { QTest::keyClick(keyTarget(dialog), Qt::Key_Escape); });
         QCOMPARE(prompts.chooseOpenFile(nullptr, {QStringLiteral("volvelle")}), QString());
+    }
+
+    void printDialogsReportTheAnswer()
+    {
+        DesktopPrompts prompts;
+        QPrinter printer;
+        QString pageSetupClass;
+        whenModal([&](QWidget *dialog) {
+            pageSetupClass = QString::fromLatin1(dialog->metaObject()->className());
+            QTest::keyClick(keyTarget(dialog), Qt::Key_Escape);
+        });
+        QVERIFY(!prompts.runPageSetupDialog(nullptr, printer));
+        QVERIFY(pageSetupClass.contains(QStringLiteral("PageSetup")));
+
+        whenModal([](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+        QVERIFY(prompts.runPageSetupDialog(nullptr, printer));
+
+        whenModal([](QWidget *dialog) { QTest::keyClick(keyTarget(dialog), Qt::Key_Escape); });
+        QVERIFY(!prompts.runPrintDialog(nullptr, printer));
     }
 
     void execDialogReturnsTheResultCode()
