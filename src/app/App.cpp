@@ -32,6 +32,7 @@ void App::start(const QStringList &files)
 VolvelleWindow *App::newWindow()
 {
     auto *window = new VolvelleWindow(menu_, prompts_);
+    connect(window, &VolvelleWindow::openRequested, this, &App::openFile);
     window->show();
     window->activateWindow();
     menu_.updateEnabledStates();
@@ -111,6 +112,7 @@ void App::openFile(const QString &path)
     }
     target->showOpenedDocument(absolute, result.contents, result.backimage);
     if (fresh) {
+        connect(target, &VolvelleWindow::openRequested, this, &App::openFile);
         fresh.release()->show();
         target->activateWindow();
     }

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -42,6 +43,7 @@ VolvelleWindow::VolvelleWindow(Menu &menu, Prompts &prompts, QWidget *parent)
     , renderer_(document_)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setAcceptDrops(true);
     setWindowTitle(kUntitled);
 
     auto *bar = new QMenuBar(this);
@@ -549,4 +551,41 @@ bool VolvelleWindow::_FileClose_Action()
         close();
     }
     return true;
+}
+
+// ---------------------------------------------------------------- dropped files
+
+namespace {
+
+QStringList droppedDocuments(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile() && url.toLocalFile().endsWith(QLatin1String(".vol"), Qt::CaseInsensitive))
+            paths.append(url.toLocalFile());
+    return paths;
+}
+
+} // namespace
+
+void VolvelleWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedDocuments(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        QMainWindow::dragEnterEvent(event);
+}
+
+void VolvelleWindow::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = droppedDocuments(event->mimeData());
+    if (paths.isEmpty()) {
+        QMainWindow::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    for (const QString &path : paths)
+        emit openRequested(path);
 }

@@ -82,8 +82,14 @@ public:
 
     QString AskFor(const QString &question);
 
+signals:
+    // A document file was dropped on the window; the application opens it.
+    void openRequested(const QString &path);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

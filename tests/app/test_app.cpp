@@ -4,6 +4,7 @@
 #include "editor/VolvelleWindow.h"
 #include "support/ScriptedPrompts.h"
 
+#include <QMimeData>
 #include <QtTest>
 #include <memory>
 
@@ -127,6 +128,26 @@ private slots:
         app->openFile(dir.filePath("missing.vol"));
         QCOMPARE(prompts.messages, QStringList{"Could not read the file " + dir.filePath("missing.vol")});
         QCOMPARE(windows().size(), 1);
+    }
+
+    void droppedDocumentOpensAsOpenWould()
+    {
+        app->start();
+        VolvelleWindow *first = windows().first();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(savedWheel("dropped.vol"))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(first, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(first, &drop);
+        QCOMPARE(first->windowTitle(), QStringLiteral("dropped.vol"));
+
+        QMimeData text;
+        text.setText("not a file");
+        QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, {});
+        QApplication::sendEvent(first, &refused);
+        QVERIFY(!refused.isAccepted());
     }
 
     void commandLineFilesOpenAsOpenWould()
