@@ -1,5 +1,8 @@
 #include "render/ExportDialog.h"
 
+#include "render/LayerJob.h"
+#include "render/RenderProgressDialog.h"
+
 #include "document/VolvelleDocument.h"
 #include "platform/Prompts.h"
 #include "render/LayerRenderer.h"
@@ -80,9 +83,10 @@ void ExportDialog::ExportButton_Action()
     bool written = false;
     {
         const WaitCursorScope busy;
-        const QImage picture = front ? renderer_.CreateFrontPage(pixels, false, curbox_)
-                                     : renderer_.CreateTextPage(pixels, ExportTextScale(pixels, document_.backimage()),
-                                                                curbox_);
+        const LayerJob job = LayerJob::from(document_, renderer_, curbox_);
+        const float scale = ExportTextScale(pixels, document_.backimage());
+        const QImage picture = RenderWithProgress(
+            this, [&] { return front ? job.renderFront(pixels) : job.renderText(pixels, scale); });
         written = WriteJpeg(picture, path);
     }
     if (!written) {

@@ -9,12 +9,21 @@
 
 bool PrintLayer(QPrinter &printer, LayerRenderer &renderer, bool frontLayer, int qualityIndex, int curbox)
 {
+    return PrintLayer(
+        printer,
+        [&](bool front, int size, float scale) {
+            return front ? renderer.CreateFrontPage(size, false, curbox) : renderer.CreateTextPage(size, scale, curbox);
+        },
+        frontLayer, qualityIndex);
+}
+
+bool PrintLayer(QPrinter &printer, const LayerRenderFunction &render, bool frontLayer, int qualityIndex)
+{
     const double width = printer.pageLayout().paintRect(QPageLayout::Point).width();
     const int pixels = PrintPictureSize(width, qualityIndex);
     if (pixels < 1)
         return false;
-    const QImage picture = frontLayer ? renderer.CreateFrontPage(pixels, false, curbox)
-                                      : renderer.CreateTextPage(pixels, PrintTextScale(pixels, width), curbox);
+    const QImage picture = render(frontLayer, pixels, PrintTextScale(pixels, width));
     return DrawPrintedLayer(printer, picture, width);
 }
 

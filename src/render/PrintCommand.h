@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <functional>
 
 class LayerRenderer;
 class QPaintDevice;
@@ -12,6 +13,11 @@ class QPrinter;
 // its settings are not stored anywhere. False when nothing could be printed
 // (the printer refused to start, or there is no printable width).
 bool PrintLayer(QPrinter &printer, LayerRenderer &renderer, bool frontLayer, int qualityIndex, int curbox);
+
+// The same with the picture made by `render`(frontLayer, size, textScale),
+// for instance on a worker thread.
+using LayerRenderFunction = std::function<QImage(bool frontLayer, int size, float textScale)>;
+bool PrintLayer(QPrinter &printer, const LayerRenderFunction &render, bool frontLayer, int qualityIndex);
 
 // Paints the picture scaled into the square of widthPoints points (1/72 inch)
 // whose corner is the device's origin, on a painter of its own; for a printer

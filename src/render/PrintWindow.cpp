@@ -1,5 +1,8 @@
 #include "render/PrintWindow.h"
 
+#include "render/LayerJob.h"
+#include "render/RenderProgressDialog.h"
+
 #include "document/VolvelleDocument.h"
 #include "platform/Prompts.h"
 #include "render/OutputCommand.h"
@@ -62,7 +65,11 @@ void PrintWindow::PrintButton_Action()
     bool printed = false;
     {
         const WaitCursorScope busy;
-        printed = PrintLayer(printer, renderer_, front, Quality->currentIndex(), curbox_);
+        const LayerJob job = LayerJob::from(document_, renderer_, curbox_);
+        const auto render = [&](bool frontLayer, int size, float scale) {
+            return RenderWithProgress(this, [&] { return frontLayer ? job.renderFront(size) : job.renderText(size, scale); });
+        };
+        printed = PrintLayer(printer, render, front, Quality->currentIndex());
     }
     if (!printed) {
         const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
