@@ -93,8 +93,8 @@ void VolvelleWindow::layoutControls()
     // and its distance to the bottom edge.
     const int w = content_->width();
     const int h = content_->height();
-    canvas_->setGeometry(13, 7, w - 26, h - 7 - 170);
-    table_->setGeometry(13, h - 158, w - 26, 149);
+    canvas_->setGeometry(13, 7, std::max(0, w - 26), std::max(0, h - 7 - 170));
+    table_->setGeometry(13, h - 158, std::max(0, w - 26), 149);
 }
 
 void VolvelleWindow::resizeEvent(QResizeEvent *event)
@@ -244,31 +244,31 @@ void VolvelleWindow::Event_EnableMenuItems(Menu &menu)
     menu.enable(QStringLiteral("AppleAboutOrbiscribe"));
 }
 
+void VolvelleWindow::checkOnlyAndApply(const QString &arrayName, int index,
+                                       const std::function<void(Box &, const QString &)> &apply)
+{
+    const QList<QAction *> items = menu_.itemArray(arrayName);
+    for (int i = 0; i < items.size(); ++i)
+        items[i]->setChecked(i == index);
+    // With no box selected only the check mark moves; the next new box takes it.
+    if (index >= 0 && index < items.size() && curbox_ >= 0 && curbox_ < document_.columns()) {
+        Box box = document_.box(curbox_);
+        apply(box, items[index]->text());
+        document_.setBox(curbox_, box);
+    }
+}
+
 bool VolvelleWindow::_OneFont_Action(int index)
 {
-    const QList<QAction *> fonts = menu_.itemArray(QStringLiteral("OneFont"));
-    for (int i = 0; i < fonts.size(); ++i) {
-        fonts[i]->setChecked(i == index);
-        if (i == index && curbox_ >= 0 && curbox_ < document_.columns()) {
-            Box box = document_.box(curbox_);
-            box.boxtextfont = fonts[i]->text();
-            document_.setBox(curbox_, box);
-        }
-    }
+    checkOnlyAndApply(QStringLiteral("OneFont"), index,
+                      [](Box &box, const QString &caption) { box.boxtextfont = caption; });
     return true;
 }
 
 bool VolvelleWindow::_OneSize_Action(int index)
 {
-    const QList<QAction *> sizes = menu_.itemArray(QStringLiteral("OneSize"));
-    for (int i = 0; i < sizes.size(); ++i) {
-        sizes[i]->setChecked(i == index);
-        if (i == index && curbox_ >= 0 && curbox_ < document_.columns()) {
-            Box box = document_.box(curbox_);
-            box.boxtextsize = sizes[i]->text().toFloat();
-            document_.setBox(curbox_, box);
-        }
-    }
+    checkOnlyAndApply(QStringLiteral("OneSize"), index,
+                      [](Box &box, const QString &caption) { box.boxtextsize = caption.toFloat(); });
     return true;
 }
 

@@ -104,6 +104,9 @@ private:
     void redrawCanvas();
     void openCell(int row, int column);
     void clearSelection();
+    // Checks item `index` of a menu item array alone and applies its caption to the selected box.
+    void checkOnlyAndApply(const QString &arrayName, int index,
+                           const std::function<void(Box &, const QString &)> &apply);
 
     Menu &menu_;
     Prompts &prompts_;
