@@ -385,6 +385,36 @@ private slots:
         QVERIFY(prompts.messages.first().startsWith("Could not create or write to the output file "));
     }
 
+    void shortcutsWorkFromTheCanvasAndTheTable_data()
+    {
+        QTest::addColumn<bool>("fromCanvas");
+        QTest::newRow("canvas") << true;
+        QTest::newRow("table") << false;
+    }
+
+    void shortcutsWorkFromTheCanvasAndTheTable()
+    {
+        QFETCH(bool, fromCanvas);
+        VolvelleWindow *window = openWindow();
+        menu->setFrontClientOverride(nullptr);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        menu->updateEnabledStates();
+        QWidget *target = fromCanvas ? static_cast<QWidget *>(&window->canvas()) : &window->table();
+        target->setFocus();
+        QStringList dialogs;
+        prompts.onDialog = [&](QDialog &dialog) {
+            dialogs << dialog.windowTitle();
+            return int(QDialog::Rejected);
+        };
+        QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(prompts.saveDefaults, QStringList{"Saved Volvelle"});
+        QTest::keyClick(target, Qt::Key_E, Qt::ControlModifier);
+        QTest::keyClick(target, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(target, Qt::Key_I, Qt::ControlModifier); // the file chooser is cancelled
+        QCOMPARE(dialogs, QStringList({"Export Volvelle", "Print Volvelle"}));
+    }
+
     void menuEnablingFollowsTheFrontWindow()
     {
         App app(*menu, prompts);
