@@ -18,7 +18,7 @@ struct Row
 constexpr Row table[] = {
     {"pVolvelle", "volvelle", ".vol", "VolV", "OrbX"},
     {"pTextPlain", "text/plain",
-     ".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak;.text;.txt", "TEXT", "????"},
+     ".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak;.text;.txt;.csv;.tsv", "TEXT", "????"},
     {"pImageGif", "image/gif", ".gif", "GIFf", "prvw"},
     {"pImageJpeg", "image/jpeg", ".jfif;.jpe;.jpeg;.jpg", "JPEG", "prvw"},
     {"pImageTiff", "image/tiff", ".jfx;.tif;.tiff", "TIFF", "????"},
