@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 AskYesOrNoWindow::AskYesOrNoWindow(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -32,6 +33,16 @@ AskYesOrNoWindow::AskYesOrNoWindow(QWidget *parent)
     connect(YesButton, &QPushButton::clicked, this, &AskYesOrNoWindow::YesButton_Action);
     connect(NoButton, &QPushButton::clicked, this, &AskYesOrNoWindow::NoButton_Action);
     connect(CancelButton, &QPushButton::clicked, this, &AskYesOrNoWindow::CancelButton_Action);
+}
+
+void AskYesOrNoWindow::setQuestion(const QString &question)
+{
+    theQuestion->setText(question);
+    const int extra = std::max(0, theQuestion->heightForWidth(theQuestion->width()) - 51);
+    setFixedSize(302, 107 + extra);
+    theQuestion->resize(theQuestion->width(), 51 + extra);
+    for (QPushButton *button : {CancelButton, NoButton, YesButton})
+        button->move(button->x(), 69 + extra);
 }
 
 // No button may become the default: QDialog would otherwise promote the first

@@ -19,6 +19,10 @@ class AskYesOrNoWindow : public QDialog
 public:
     explicit AskYesOrNoWindow(QWidget *parent = nullptr);
 
+    // Shows the question; the dialog grows downwards when the text needs more
+    // lines than its label holds, so a long window title is never cut off.
+    void setQuestion(const QString &question);
+
     // Where the answer goes; the caller owns it and keeps it past exec().
     StringHolder *theAnswer = nullptr;
 

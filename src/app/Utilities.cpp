@@ -12,7 +12,7 @@ QString AskYesOrNo(QWidget *parent, const QString &question)
 {
     AskYesOrNoWindow dialog(parent);
     StringHolder holder;
-    dialog.theQuestion->setText(question);
+    dialog.setQuestion(question);
     dialog.theAnswer = &holder;
     dialog.exec();
     return holder.theString;

@@ -218,6 +218,19 @@ private slots:
         QCOMPARE(dialog.YesButton->geometry(), QRect(211, 69, 69, 20));
     }
 
+    void longQuestionIsNeverCutOff()
+    {
+        AskYesOrNoWindow dialog;
+        dialog.setQuestion(QStringLiteral("Short?"));
+        QCOMPARE(dialog.size(), QSize(302, 107));
+        const QString longQuestion = QStringLiteral("The window ") + QString(60, QLatin1Char('W'))
+                                     + QStringLiteral(" has been modified, do you want to save your changes?");
+        dialog.setQuestion(longQuestion);
+        QVERIFY(dialog.theQuestion->height() >= dialog.theQuestion->heightForWidth(dialog.theQuestion->width()));
+        QVERIFY(dialog.YesButton->y() >= dialog.theQuestion->geometry().bottom());
+        QVERIFY(dialog.YesButton->geometry().bottom() < dialog.height());
+    }
+
     void showMessageIsPlainWithOneOk()
     {
         QString text;
