@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Importing a comma-separated file into a new window: the file dialog, the
+# import dialog's default button, no question for an empty document, then the
+# saved file holds the imported table and two new boxes stepping up and right
+# from the first; the canvas shows them.
+source "$(dirname "$0")/lib.sh"
+program=${1:?path to orbiscribe}
+
+data="$E2E_TMP/signs.csv"
+printf 'Month,Day,Sign\nJan,1,Aries\nFeb,2,Taurus\nMar,3,Gemini\n' >"$data"
+
+start_xvfb
+start_app "$program"
+window=$(wait_for_window "Untitled Volvelle") || fail "no window titled Untitled Volvelle"
+
+focus_window "$window"
+xdotool key ctrl+i
+answer_file_dialog "Open" "$data"
+dialog=$(wait_for_window "Import Data" 20) || fail "no Import Data dialog after choosing the file"
+focus_window "$dialog"
+xdotool key Return
+wait_window_gone "$dialog" || fail "Return did not import (the Import button is the default)"
+[ -z "$(xdotool search --onlyvisible --name '^Answer Yes or No$' 2>/dev/null)" ] ||
+  fail "importing into a new, empty document asked a question"
+title_is "$window" "Untitled Volvelle" || fail "importing changed the title to '$(window_title "$window")'"
+
+# Box 0 stays selected; boxes 1 and 2 are new and drawn in the box grey.
+editor_layout "$window"
+shot="$E2E_TMP/imported.png"
+model_to_window -0.5 0.15
+box1_x=$PX box1_y=$PY
+boxes_shown() {
+  screenshot "$window" "$shot" && is_grey "$(rgb_at "$shot" "$box1_x" "$box1_y")" 128 4
+}
+wait_until 10 boxes_shown ||
+  fail "no new box 1 at model (-0.5, 0.15): pixel ($box1_x, $box1_y) is $(rgb_at "$shot" "$box1_x" "$box1_y")"
+model_to_window -0.4 0.25
+colour=$(rgb_at "$shot" "$PX" "$PY")
+is_grey "$colour" 128 4 || fail "no new box 2 at model (-0.4, 0.25): pixel ($PX, $PY) is $colour"
+model_to_window -0.75 0.05
+colour=$(rgb_at "$shot" "$PX" "$PY")
+is_highlight "$colour" || fail "box 0 is no longer drawn selected: pixel ($PX, $PY) is $colour"
+
+focus_window "$window"
+xdotool key ctrl+s
+answer_file_dialog "Save As" "$E2E_TMP/signs.vol"
+wait_until 10 title_is "$window" "signs.vol" || fail "after saving the title is '$(window_title "$window")'"
+wait_until 10 test -s "$E2E_TMP/signs.vol" || fail "nothing was saved"
+
+e2e_python - "$E2E_TMP/signs.vol" <<'EOF' || exit 1
+import struct
+import sys
+from volfile import Checker, read_vol
+
+def f32(value):
+    return struct.unpack(">f", struct.pack(">f", value))[0]
+
+doc = read_vol(sys.argv[1])
+check = Checker("imported file")
+check.expect(doc["rows"] == [["Month", "Day", "Sign"], ["Jan", "1", "Aries"], ["Feb", "2", "Taurus"],
+                             ["Mar", "3", "Gemini"]], f"rows {doc['rows']}")
+columns = doc["columns"]
+check.expect(len(columns) == 3, f"{len(columns)} columns")
+if len(columns) == 3:
+    # Without the heading box the first line is data; the kept column keeps
+    # its heading and the added ones have none.
+    check.expect([c["heading"] for c in columns] == ["First", "", ""], f"headings {[c['heading'] for c in columns]}")
+    first = columns[0]
+    for name, value in (("x", -0.8), ("y", 0.0), ("dx", 0.4), ("dy", 0.1), ("angle", 0.0)):
+        check.expect(first[name] == f32(value), f"box 0 {name} {first[name]}")
+    for k in (1, 2):
+        box, before = columns[k], columns[k - 1]
+        # The step is added in double precision and stored as a 32-bit float.
+        check.expect(box["x"] == f32(before["x"] + 0.1), f"box {k} x {box['x']}, box {k - 1} x {before['x']}")
+        check.expect(box["y"] == f32(before["y"] + 0.1), f"box {k} y {box['y']}, box {k - 1} y {before['y']}")
+        for name in ("dx", "dy", "font", "size"):
+            check.expect(box[name] == before[name], f"box {k} {name} {box[name]!r} differs from box {k - 1}'s")
+        check.expect(box["angle"] == 0.0 and box["picture"] == 0, f"box {k} turned or in picture mode")
+check.finish()
+EOF
+
+pass "the imported table and the staircase of boxes were saved"
