@@ -1,8 +1,13 @@
+#include "Registration.h"
+#include "ResultTable.h"
+
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
+#include <iostream>
 
 // Rendering needs a GUI application for its fonts; the offscreen platform
-// lets the benchmarks run without a display.
+// lets the benchmarks run without a display. Google Benchmark's own report is
+// replaced by one table of every yardstick.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -11,7 +16,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    ResultTable table;
+    registerRenderBenchmarks(table);
+    registerFileBenchmarks(table);
+    benchmark::RunSpecifiedBenchmarks(&table);
+    table.print(std::cout);
     benchmark::Shutdown();
     return 0;
 }

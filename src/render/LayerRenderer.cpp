@@ -10,6 +10,9 @@
 #include <QHash>
 #include <QPainter>
 #include <QPalette>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -57,6 +60,32 @@ bool cellMayShow(double x, double y, double reach, int size)
            && y < size + reach;
 }
 
+// Qt's raster engine splits every turned picture it draws into pieces for
+// its global thread pool and waits for them, unless the painting thread is
+// itself one of the pool's. For cells of a few thousand pixels the waking and
+// waiting cost more than the drawing: twice the CPU time, and far more wall
+// time on a busy machine. So a page of cells is painted on one pool thread
+// while the caller waits, which leaves every pixel as it was. When no pool
+// thread is free, or the caller already is one, it is painted right here.
+template <typename Paint> void paintUnsplit(Paint &&paint)
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    if (!pool || pool->contains(QThread::currentThread())) {
+        paint();
+        return;
+    }
+    QSemaphore done;
+    const bool started = pool->tryStart([&paint, &done] {
+        paint();
+        done.release();
+    });
+    if (!started) {
+        paint();
+        return;
+    }
+    done.acquire();
+}
+
 } // namespace
 
 LayerRenderer::LayerRenderer(VolvelleDocument &document)
@@ -67,7 +96,7 @@ LayerRenderer::LayerRenderer(VolvelleDocument &document)
 
 QImage LayerRenderer::CreateFrontPage(int size, bool includeCopies, int curbox)
 {
-    currentList_ = CreatePolylineList(document_, curbox, includeCopies, highlight_);
+    CreatePolylineList(document_, curbox, includeCopies, highlight_, currentList_);
     QImage page = blankPage(size);
     if (page.isNull())
         return page;
@@ -96,11 +125,17 @@ QImage LayerRenderer::CreateFrontPage(int size, bool includeCopies, int curbox)
 
 QImage LayerRenderer::CreateTextPage(int size, float textScale, int curbox)
 {
-    currentList_ = CreatePolylineList(document_, curbox, true, highlight_);
+    CreatePolylineList(document_, curbox, true, highlight_, currentList_);
     QImage page = blankPage(size);
     if (page.isNull())
         return page;
+    paintUnsplit([&] { paintTextPage(page, textScale); });
+    return page;
+}
 
+void LayerRenderer::paintTextPage(QImage &page, float textScale)
+{
+    const int size = page.width();
     const int r = size / 2;
     QPainter painter(&page);
     painter.setPen(Qt::black);
@@ -109,7 +144,7 @@ QImage LayerRenderer::CreateTextPage(int size, float textScale, int curbox)
 
     const int rows = document_.rows();
     if (rows == 0)
-        return page;
+        return;
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
 
     const float step = static_cast<float>(2.0 * M_PI / rows);
@@ -174,7 +209,6 @@ QImage LayerRenderer::CreateTextPage(int size, float textScale, int curbox)
             painter.drawImage(QPoint(-cellWidth / 2, -cellHeight / 2), cell.image());
         }
     }
-    return page;
 }
 
 QImage LayerRenderer::GetNamedPicture(const QString &name)

@@ -20,7 +20,10 @@ public:
     // grey copy of each box for every further row when asked).
     QImage CreateFrontPage(int size, bool includeCopies, int curbox);
     // The turning disc: every row's cell written (or pictured) in its copy of
-    // each box. Text sizes are points at 72 per inch, times textScale.
+    // each box. Text sizes are points at 72 per inch, times textScale. The
+    // page is painted on one of Qt's global pool threads while the caller
+    // waits (GetNamedPicture is called there too), because Qt draws turned
+    // pictures far more cheaply from such a thread.
     QImage CreateTextPage(int size, float textScale, int curbox);
 
     // The picture a picture-mode cell names, or the framed "?" placeholder.
@@ -33,6 +36,9 @@ public:
     QColor highlight() const { return highlight_; }
 
 private:
+    // The outline, pivot and every row's cells, onto a white page.
+    void paintTextPage(QImage &page, float textScale);
+
     VolvelleDocument &document_;
     PolyLineList currentList_;
     QImage errorPicture_;

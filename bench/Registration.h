@@ -1,0 +1,7 @@
+#pragma once
+
+class ResultTable;
+
+// Each adds its benchmarks to Google Benchmark and their rows to the table.
+void registerRenderBenchmarks(ResultTable &table);
+void registerFileBenchmarks(ResultTable &table);
