@@ -8,19 +8,17 @@
 #include <string>
 #include <vector>
 
-// One line of the printed table: what was measured and, for a picture, the
-// benchmarks that measure the least work that picture needs.
+// One line of the printed table.
 struct TableRow
 {
     std::string document;
     std::string operation;
     std::string benchmark;
-    std::string fillFloor;    // a white picture of the same size
-    std::string polygonFloor; // the same polygons drawn from ready points
 };
 
 // Collects Google Benchmark's results instead of printing them, then prints
-// every row in the order added, with its ratios to its floors.
+// every row, grouped by document, with the floors its benchmark measured
+// beside it and the ratios to them.
 class ResultTable : public benchmark::BenchmarkReporter
 {
 public:
@@ -31,17 +29,20 @@ public:
     void print(std::ostream &out) const;
 
 private:
+    struct Times
+    {
+        double wall = -1.0; // negative: not measured
+        double cpu = -1.0;
+        double main = -1.0;
+    };
     struct Measure
     {
-        double wallMs = 0.0;
-        double cpuMs = 0.0;  // every thread of the process
-        double mainMs = -1.0; // the benchmark's own thread; negative when not counted
+        Times operation;
+        Times fill;
+        Times polygons;
         std::int64_t runs = 0;
         std::string error;
     };
-
-    const Measure *find(const std::string &name) const;
-    std::string ratio(const Measure &measure, const std::string &floorName) const;
 
     std::vector<TableRow> rows_;
     std::map<std::string, Measure> measured_;

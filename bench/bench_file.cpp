@@ -78,10 +78,10 @@ void registerFileBenchmarks(ResultTable &table)
         const MakeDocument make = yardstick.make;
         const std::string prefix = std::string(yardstick.key) + "/";
         add(prefix + "save", [make](benchmark::State &state) { save(state, make); });
-        table.addRow({yardstick.label, "save (to a temporary file)", prefix + "save", "", ""});
+        table.addRow({yardstick.label, "save (to a temporary file)", prefix + "save"});
         add(prefix + "open", [make](benchmark::State &state) { open(state, make); });
-        table.addRow({yardstick.label, "open", prefix + "open", "", ""});
+        table.addRow({yardstick.label, "open", prefix + "open"});
     }
     add("import/split", split);
-    table.addRow({"import 100x20", "import split (guess and split the text)", "import/split", "", ""});
+    table.addRow({"import 100x20", "import split of the 100x20 text", "import/split"});
 }

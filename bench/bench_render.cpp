@@ -16,13 +16,6 @@ namespace {
 
 using MakeDocument = void (*)(VolvelleDocument &);
 
-struct Yardstick
-{
-    const char *key;
-    const char *label;
-    MakeDocument make;
-};
-
 // The box being dragged on the canvas, and selected while exporting.
 constexpr int selectedBox = 0;
 constexpr int canvasSize = 516; // the new window's 526-pixel canvas less 10
@@ -30,37 +23,6 @@ constexpr int exportSize = 2048;
 constexpr int printSize = 4096;
 constexpr float exportTextScale = 2048.0f / 800.0f;
 constexpr float printTextScale = 4096.0f / 540.0f; // a 540-point printable width
-
-void whiteFill(benchmark::State &state, int size)
-{
-    Timing::measure(state, [size] {
-        QImage page(size, size, QImage::Format_RGB32);
-        page.fill(Qt::white);
-        benchmark::DoNotOptimize(page.constBits());
-    });
-}
-
-void frontPage(benchmark::State &state, MakeDocument make, int size, bool includeCopies)
-{
-    VolvelleDocument document;
-    make(document);
-    LayerRenderer renderer(document);
-    Timing::measure(state, [&] {
-        const QImage page = renderer.CreateFrontPage(size, includeCopies, selectedBox);
-        benchmark::DoNotOptimize(page.constBits());
-    });
-}
-
-void textPage(benchmark::State &state, MakeDocument make, int size, float textScale)
-{
-    VolvelleDocument document;
-    make(document);
-    LayerRenderer renderer(document);
-    Timing::measure(state, [&] {
-        const QImage page = renderer.CreateTextPage(size, textScale, -1);
-        benchmark::DoNotOptimize(page.constBits());
-    });
-}
 
 struct ReadyPolygon
 {
@@ -72,11 +34,8 @@ struct ReadyPolygon
 };
 
 // The front layer's polygons in pixels, as the renderer itself builds them.
-std::vector<ReadyPolygon> readyPolygons(MakeDocument make, int size, bool includeCopies)
+std::vector<ReadyPolygon> readyPolygons(LayerRenderer &renderer, int size, bool includeCopies)
 {
-    VolvelleDocument document;
-    make(document);
-    LayerRenderer renderer(document);
     renderer.CreateFrontPage(size, includeCopies, selectedBox);
     TwoDConverter converter;
     converter.SetupUniformTransform(size, size);
@@ -96,51 +55,95 @@ std::vector<ReadyPolygon> readyPolygons(MakeDocument make, int size, bool includ
     return polygons;
 }
 
+// The least the raster engine must do for a picture of this size.
+void whitePicture(int size)
+{
+    QImage page(size, size, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    benchmark::DoNotOptimize(page.constBits());
+}
+
 // The least the painter must do for the front layer: a white picture, the
 // disc's outline and pivot, and every polygon from ready points, changing pen
 // and brush only when the colour changes.
-void polygonFloor(benchmark::State &state, MakeDocument make, int size, bool includeCopies)
+void drawReadyPolygons(const std::vector<ReadyPolygon> &polygons, int size)
 {
-    const std::vector<ReadyPolygon> polygons = readyPolygons(make, size, includeCopies);
-    Timing::measure(state, [&] {
-        QImage page(size, size, QImage::Format_RGB32);
-        page.fill(Qt::white);
-        QPainter painter(&page);
-        painter.setPen(Qt::black);
-        painter.drawEllipse(QRect(0, 0, size - 1, size - 1));
-        painter.drawEllipse(QRect(size / 2 - 2, size / 2 - 2, 4, 4));
-        bool penIsOff = false;
-        QColor brushColour;
-        QColor penColour = Qt::black;
-        for (const ReadyPolygon &polygon : polygons) {
-            if (polygon.hasfill) {
-                if (!penIsOff) {
-                    painter.setPen(Qt::NoPen);
-                    penIsOff = true;
-                }
-                if (polygon.fill != brushColour || painter.brush().style() == Qt::NoBrush) {
-                    brushColour = polygon.fill;
-                    painter.setBrush(brushColour);
-                }
-                painter.drawPolygon(polygon.points);
+    QImage page(size, size, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.setPen(Qt::black);
+    painter.drawEllipse(QRect(0, 0, size - 1, size - 1));
+    painter.drawEllipse(QRect(size / 2 - 2, size / 2 - 2, 4, 4));
+    bool penIsOff = false;
+    bool brushIsSet = false;
+    QColor brushColour;
+    QColor penColour = Qt::black;
+    for (const ReadyPolygon &polygon : polygons) {
+        if (polygon.hasfill) {
+            if (!penIsOff) {
+                painter.setPen(Qt::NoPen);
+                penIsOff = true;
             }
-            if (polygon.hasstroke) {
-                if (penIsOff || polygon.stroke != penColour) {
-                    penColour = polygon.stroke;
-                    painter.setPen(penColour);
-                    penIsOff = false;
-                }
-                painter.drawPolyline(polygon.points);
+            if (!brushIsSet || polygon.fill != brushColour) {
+                brushColour = polygon.fill;
+                painter.setBrush(brushColour);
+                brushIsSet = true;
             }
+            painter.drawPolygon(polygon.points);
         }
-        painter.end();
-        benchmark::DoNotOptimize(page.constBits());
-    });
+        if (polygon.hasstroke) {
+            if (penIsOff || polygon.stroke != penColour) {
+                penColour = polygon.stroke;
+                painter.setPen(penColour);
+                penIsOff = false;
+            }
+            painter.drawPolyline(polygon.points);
+        }
+    }
+    painter.end();
+    benchmark::DoNotOptimize(page.constBits());
 }
 
-std::string fillFloorName(int size)
+// The front layer, then its two floors, in every iteration.
+void frontPage(benchmark::State &state, MakeDocument make, int size, bool includeCopies)
 {
-    return "floor/fill_" + std::to_string(size);
+    VolvelleDocument document;
+    make(document);
+    LayerRenderer renderer(document);
+    const std::vector<ReadyPolygon> polygons = readyPolygons(renderer, size, includeCopies);
+    Timing::Phase render(Timing::operation);
+    Timing::Phase fill(Timing::fillFloor);
+    Timing::Phase ready(Timing::polygonFloor);
+    for (auto _ : state) {
+        render.time([&] {
+            const QImage page = renderer.CreateFrontPage(size, includeCopies, selectedBox);
+            benchmark::DoNotOptimize(page.constBits());
+        });
+        fill.time([size] { whitePicture(size); });
+        ready.time([&] { drawReadyPolygons(polygons, size); });
+    }
+    render.report(state);
+    fill.report(state);
+    ready.report(state);
+}
+
+// The text layer, then a white picture of its size, in every iteration.
+void textPage(benchmark::State &state, MakeDocument make, int size, float textScale)
+{
+    VolvelleDocument document;
+    make(document);
+    LayerRenderer renderer(document);
+    Timing::Phase render(Timing::operation);
+    Timing::Phase fill(Timing::fillFloor);
+    for (auto _ : state) {
+        render.time([&] {
+            const QImage page = renderer.CreateTextPage(size, textScale, -1);
+            benchmark::DoNotOptimize(page.constBits());
+        });
+        fill.time([size] { whitePicture(size); });
+    }
+    render.report(state);
+    fill.report(state);
 }
 
 template <typename Function> void add(const std::string &name, Function function)
@@ -148,7 +151,14 @@ template <typename Function> void add(const std::string &name, Function function
     Timing::configure(benchmark::RegisterBenchmark(name.c_str(), function));
 }
 
-void addDocument(ResultTable &table, std::vector<TableRow> &floors, const Yardstick &yardstick)
+struct Yardstick
+{
+    const char *key;
+    const char *label;
+    MakeDocument make;
+};
+
+void addDocument(ResultTable &table, const Yardstick &yardstick)
 {
     const std::string prefix = std::string(yardstick.key) + "/";
     const MakeDocument make = yardstick.make;
@@ -160,15 +170,11 @@ void addDocument(ResultTable &table, std::vector<TableRow> &floors, const Yardst
         int size;
         bool copies;
     };
-    for (const Front &front : {Front{"canvas", "canvas repaint 516, with copies", canvasSize, true},
-                               Front{"front", "front layer 2048", exportSize, false}}) {
-        const std::string name = prefix + front.name + "_" + std::to_string(front.size);
-        const std::string floor = prefix + "polygons_" + front.name + "_" + std::to_string(front.size);
-        add(floor, [make, front](benchmark::State &state) { polygonFloor(state, make, front.size, front.copies); });
+    for (const Front &front : {Front{"canvas_516", "canvas repaint 516, with copies", canvasSize, true},
+                               Front{"front_2048", "front layer 2048", exportSize, false}}) {
+        const std::string name = prefix + front.name;
         add(name, [make, front](benchmark::State &state) { frontPage(state, make, front.size, front.copies); });
-        table.addRow({yardstick.label, front.operation, name, fillFloorName(front.size), floor});
-        floors.push_back({"floors", std::string("polygons, ") + yardstick.key + " " + front.name + " "
-                                        + std::to_string(front.size), floor, "", ""});
+        table.addRow({yardstick.label, front.operation, name});
     }
 
     struct Text
@@ -178,11 +184,11 @@ void addDocument(ResultTable &table, std::vector<TableRow> &floors, const Yardst
         int size;
         float scale;
     };
-    for (const Text &text : {Text{"text", "text layer 2048, scale 2048/800", exportSize, exportTextScale},
-                             Text{"print", "print picture 4096, scale 4096/540", printSize, printTextScale}}) {
-        const std::string name = prefix + text.name + "_" + std::to_string(text.size);
+    for (const Text &text : {Text{"text_2048", "text layer 2048, scale 2048/800", exportSize, exportTextScale},
+                             Text{"print_4096", "print picture 4096, scale 4096/540", printSize, printTextScale}}) {
+        const std::string name = prefix + text.name;
         add(name, [make, text](benchmark::State &state) { textPage(state, make, text.size, text.scale); });
-        table.addRow({yardstick.label, text.operation, name, fillFloorName(text.size), ""});
+        table.addRow({yardstick.label, text.operation, name});
     }
 }
 
@@ -190,15 +196,7 @@ void addDocument(ResultTable &table, std::vector<TableRow> &floors, const Yardst
 
 void registerRenderBenchmarks(ResultTable &table)
 {
-    std::vector<TableRow> floors;
-    for (int size : {canvasSize, exportSize, printSize}) {
-        add(fillFloorName(size), [size](benchmark::State &state) { whiteFill(state, size); });
-        floors.push_back({"floors", "white picture " + std::to_string(size), fillFloorName(size), "", ""});
-    }
     for (const Yardstick &yardstick : {Yardstick{"calendar", "calendar 365x6", Yardsticks::makeCalendar},
                                        Yardstick{"import", "import 100x20", Yardsticks::makeImported}})
-        addDocument(table, floors, yardstick);
-    // The floors go below the rows that are measured against them.
-    for (const TableRow &floor : floors)
-        table.addRow(floor);
+        addDocument(table, yardstick);
 }

@@ -8,11 +8,6 @@
 
 namespace {
 
-double toMs(double value, benchmark::TimeUnit unit)
-{
-    return value / benchmark::GetTimeUnitMultiplier(unit) * 1e3;
-}
-
 std::string format(const char *pattern, double value)
 {
     char buffer[64];
@@ -24,7 +19,7 @@ std::string format(const char *pattern, double value)
 std::string milliseconds(double ms)
 {
     if (ms < 0.0)
-        return "-";
+        return "";
     if (ms < 1.0)
         return format("%.3f", ms);
     if (ms < 100.0)
@@ -32,9 +27,17 @@ std::string milliseconds(double ms)
     return format("%.0f", ms);
 }
 
+std::string ratio(double cpu, double floorCpu)
+{
+    if (cpu < 0.0 || floorCpu <= 0.0)
+        return "";
+    const double times = cpu / floorCpu;
+    return format(times < 10.0 ? "%.2fx" : "%.0fx", times);
+}
+
 std::string cellLine(const std::vector<std::string> &cells)
 {
-    static const int widths[] = {-15, -38, 9, 9, 9, 6, 8, 11};
+    static const int widths[] = {-14, -36, 8, 8, 8, 6, 8, 7, 9, 8};
     std::string line;
     for (size_t i = 0; i < cells.size(); ++i) {
         char buffer[128];
@@ -46,6 +49,12 @@ std::string cellLine(const std::vector<std::string> &cells)
     while (!line.empty() && line.back() == ' ')
         line.pop_back();
     return line;
+}
+
+double counter(const benchmark::BenchmarkReporter::Run &run, const std::string &name)
+{
+    const auto found = run.counters.find(name);
+    return found == run.counters.end() ? -1.0 : double(found->second.value);
 }
 
 } // namespace
@@ -69,11 +78,14 @@ void ResultTable::ReportRuns(const std::vector<Run> &runs)
         if (run.error_occurred) {
             measure.error = run.error_message;
         } else {
-            measure.wallMs = toMs(run.GetAdjustedRealTime(), run.time_unit);
-            measure.cpuMs = toMs(run.GetAdjustedCPUTime(), run.time_unit);
-            const auto counter = run.counters.find(Timing::mainThreadCounter);
-            if (counter != run.counters.end())
-                measure.mainMs = counter->second.value;
+            const auto times = [&run](const char *prefix) {
+                const std::string name(prefix);
+                return Times{counter(run, name + "wall_ms"), counter(run, name + "cpu_ms"),
+                             counter(run, name + "main_ms")};
+            };
+            measure.operation = times(Timing::operation);
+            measure.fill = times(Timing::fillFloor);
+            measure.polygons = times(Timing::polygonFloor);
             measure.runs = run.iterations;
         }
         const std::string name = run.run_name.function_name;
@@ -86,75 +98,57 @@ void ResultTable::ReportRuns(const std::vector<Run> &runs)
         if (!kept.error.empty())
             continue;
         const std::int64_t runsSoFar = kept.runs + measure.runs;
-        if (!measure.error.empty() || measure.cpuMs < kept.cpuMs)
+        if (!measure.error.empty() || measure.operation.cpu < kept.operation.cpu)
             kept = measure;
-        if (kept.error.empty())
-            kept.runs = runsSoFar;
+        kept.runs = runsSoFar;
     }
     std::cerr << '.' << std::flush;
     ++reported_;
-}
-
-const ResultTable::Measure *ResultTable::find(const std::string &name) const
-{
-    const auto found = measured_.find(name);
-    if (found == measured_.end() || !found->second.error.empty())
-        return nullptr;
-    return &found->second;
-}
-
-std::string ResultTable::ratio(const Measure &measure, const std::string &floorName) const
-{
-    const Measure *floor = floorName.empty() ? nullptr : find(floorName);
-    if (!floor || floor->cpuMs <= 0.0)
-        return "";
-    const double times = measure.cpuMs / floor->cpuMs;
-    return format(times < 10.0 ? "%.2fx" : "%.0fx", times);
 }
 
 void ResultTable::print(std::ostream &out) const
 {
     if (reported_ > 0)
         std::cerr << std::endl;
-    out << "Orbiscribe yardsticks, the fastest of " << Timing::repetitions
-        << " repetitions. Times in ms per run: wall clock; cpu of every\n"
-           "thread of the process; main = cpu of the benchmark's own thread. Runs: all repetitions together.\n"
-           "Ratios: cpu over the floor's cpu. Floors: a white picture of the same size; the same polygons\n"
-           "drawn from ready points.\n\n";
-    const std::string header = cellLine(
-        {"document", "operation", "wall ms", "cpu ms", "main ms", "runs", "x fill", "x polygons"});
+    out << "Orbiscribe yardsticks: the fastest of " << Timing::repetitions
+        << " repetitions, times in ms per run.\n"
+           "wall = clock time; cpu = CPU time of every thread of the process; main = CPU time of the\n"
+           "benchmark's own thread; runs = iterations of all repetitions together. Each picture's floors are\n"
+           "timed in the same iterations: fill = a white picture of the same size; polygons = the same\n"
+           "outline, pivot and polygons drawn from ready points. Ratios are cpu over the floor's cpu.\n\n";
+    const std::string header = cellLine({"document", "operation", "wall", "cpu", "main", "runs", "fill",
+                                         "x fill", "polygons", "x poly"});
     out << header << '\n' << std::string(header.size(), '-') << '\n';
+
     // Rows are grouped by document, the groups in the order they first appear.
     std::vector<std::string> documents;
     for (const TableRow &row : rows_)
         if (std::find(documents.begin(), documents.end(), row.document) == documents.end())
             documents.push_back(row.document);
-    std::vector<const TableRow *> ordered;
-    for (const std::string &document : documents)
-        for (const TableRow &row : rows_)
-            if (row.document == document)
-                ordered.push_back(&row);
-
-    std::string lastDocument;
-    for (const TableRow *entry : ordered) {
-        const TableRow &row = *entry;
-        if (!lastDocument.empty() && row.document != lastDocument)
+    bool first = true;
+    for (const std::string &document : documents) {
+        if (!first)
             out << '\n';
-        lastDocument = row.document;
-        const auto found = measured_.find(row.benchmark);
-        if (found == measured_.end()) {
-            out << cellLine({row.document, row.operation, "not run"}) << '\n';
-            continue;
+        first = false;
+        for (const TableRow &row : rows_) {
+            if (row.document != document)
+                continue;
+            const auto found = measured_.find(row.benchmark);
+            if (found == measured_.end()) {
+                out << cellLine({row.document, row.operation, "not run"}) << '\n';
+                continue;
+            }
+            const Measure &m = found->second;
+            if (!m.error.empty()) {
+                out << cellLine({row.document, row.operation, "failed: " + m.error}) << '\n';
+                continue;
+            }
+            out << cellLine({row.document, row.operation, milliseconds(m.operation.wall),
+                             milliseconds(m.operation.cpu), milliseconds(m.operation.main),
+                             std::to_string(m.runs), milliseconds(m.fill.cpu), ratio(m.operation.cpu, m.fill.cpu),
+                             milliseconds(m.polygons.cpu), ratio(m.operation.cpu, m.polygons.cpu)})
+                << '\n';
         }
-        const Measure &measure = found->second;
-        if (!measure.error.empty()) {
-            out << cellLine({row.document, row.operation, "failed: " + measure.error}) << '\n';
-            continue;
-        }
-        out << cellLine({row.document, row.operation, milliseconds(measure.wallMs), milliseconds(measure.cpuMs),
-                         milliseconds(measure.mainMs), std::to_string(measure.runs),
-                         ratio(measure, row.fillFloor), ratio(measure, row.polygonFloor)})
-            << '\n';
     }
     out.flush();
 }
