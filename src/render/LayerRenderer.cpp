@@ -65,8 +65,9 @@ bool cellMayShow(double x, double y, double reach, int size)
 // itself one of the pool's. For cells of a few thousand pixels the waking and
 // waiting cost more than the drawing: twice the CPU time, and far more wall
 // time on a busy machine. So a page of cells is painted on one pool thread
-// while the caller waits, which leaves every pixel as it was. When no pool
-// thread is free, or the caller already is one, it is painted right here.
+// while the caller waits; Qt then draws each cell in one piece, which matches
+// its split drawing but for a few levels in a rare pixel. When no pool thread
+// is free, or the caller already is one, the page is painted right here.
 template <typename Paint> void paintUnsplit(Paint &&paint)
 {
     QThreadPool *pool = QThreadPool::globalInstance();
