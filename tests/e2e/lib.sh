@@ -40,11 +40,20 @@ e2e_kill_all() {
 }
 
 e2e_cleanup() {
+  local status=$?
   e2e_kill_all
   [ -n "${E2E_WATCHDOG:-}" ] && kill "$E2E_WATCHDOG" 2>/dev/null
+  # A sanitizer report on the program's stderr fails the test even when the
+  # program carried on (undefined behaviour does not always stop it).
+  if [ -n "${E2E_APP_LOG:-}" ] && grep -qE 'runtime error:|ERROR: (Address|Leak)Sanitizer' "$E2E_APP_LOG" 2>/dev/null; then
+    echo "FAIL: the program reported a sanitizer finding:" >&2
+    grep -E -A5 'runtime error:|ERROR: (Address|Leak)Sanitizer' "$E2E_APP_LOG" | head -n 30 >&2
+    status=1
+  fi
   # E2E_KEEP=folder keeps the screenshots and files for a look afterwards.
   [ -n "${E2E_KEEP:-}" ] && rm -rf "$E2E_KEEP" && cp -r "$E2E_TMP" "$E2E_KEEP"
   rm -rf "$E2E_TMP"
+  exit "$status"
 }
 trap e2e_cleanup EXIT
 trap 'fail "interrupted or out of time"' INT TERM
