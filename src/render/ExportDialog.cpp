@@ -1,8 +1,5 @@
 #include "render/ExportDialog.h"
 
-#include "render/LayerJob.h"
-#include "render/RenderProgressDialog.h"
-
 #include "document/VolvelleDocument.h"
 #include "platform/Prompts.h"
 #include "render/LayerRenderer.h"
@@ -23,14 +20,10 @@ const QString kTextLayer = QStringLiteral("Export Text Layer");
 
 ExportDialog::ExportDialog(VolvelleDocument &document, LayerRenderer &renderer, int curbox, Prompts &prompts,
                            QWidget *parent)
-    : QDialog(parent), document_(document), renderer_(renderer), curbox_(curbox), prompts_(prompts)
+    : LayerOutputDialog(document, renderer, curbox, prompts, parent)
 {
     setWindowTitle(QStringLiteral("Export Volvelle"));
     setFixedSize(306, 149);
-    setModal(true);
-    QFont font = QApplication::font();
-    font.setPointSize(12);
-    setFont(font);
 
     StaticText1 = new QLabel(QStringLiteral("Image Size"), this);
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
@@ -80,16 +73,8 @@ void ExportDialog::ExportButton_Action()
     if (path.isEmpty())
         return;
 
-    bool written = false;
-    {
-        const WaitCursorScope busy;
-        const LayerJob job = LayerJob::from(document_, renderer_, curbox_);
-        const float scale = ExportTextScale(pixels, document_.backimage());
-        const QImage picture = RenderWithProgress(
-            this, [&] { return front ? job.renderFront(pixels) : job.renderText(pixels, scale); });
-        written = WriteJpeg(picture, path);
-    }
-    if (!written) {
+    const QImage picture = renderLayer(front, pixels, ExportTextScale(pixels, document_.backimage()));
+    if (!WriteJpeg(picture, path)) {
         prompts_.showMessage(this, QStringLiteral("Could not create or write to the output file ")
                                        + QFileInfo(path).absoluteFilePath());
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "render/LayerOutputDialog.h"
 
 class LayerRenderer;
 class Prompts;
@@ -14,7 +14,7 @@ class VolvelleDocument;
 // writes that layer to a JPEG file. It stays open after each export so that
 // further layers or sizes can follow; "Done" closes it. The size starts at the
 // backdrop's smaller side, or 500 without a backdrop.
-class ExportDialog : public QDialog
+class ExportDialog : public LayerOutputDialog
 {
     Q_OBJECT
 
@@ -27,11 +27,6 @@ public slots:
     void CancelButton_Action();
 
 private:
-    VolvelleDocument &document_;
-    LayerRenderer &renderer_;
-    const int curbox_;
-    Prompts &prompts_;
-
     QLabel *StaticText1;
     QLineEdit *NPixels;
     QLabel *StaticText2;

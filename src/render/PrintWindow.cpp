@@ -1,8 +1,5 @@
 #include "render/PrintWindow.h"
 
-#include "render/LayerJob.h"
-#include "render/RenderProgressDialog.h"
-
 #include "document/VolvelleDocument.h"
 #include "platform/Prompts.h"
 #include "render/OutputCommand.h"
@@ -19,14 +16,10 @@ const QString kFrontLayer = QStringLiteral("Print Front Layer");
 
 PrintWindow::PrintWindow(VolvelleDocument &document, LayerRenderer &renderer, int curbox, Prompts &prompts,
                          QWidget *parent)
-    : QDialog(parent), document_(document), renderer_(renderer), curbox_(curbox), prompts_(prompts)
+    : LayerOutputDialog(document, renderer, curbox, prompts, parent)
 {
     setWindowTitle(QStringLiteral("Print Volvelle"));
     setFixedSize(302, 131);
-    setModal(true);
-    QFont font = QApplication::font();
-    font.setPointSize(12);
-    setFont(font);
 
     PrintWhat = new QComboBox(this);
     PrintWhat->setObjectName(QStringLiteral("PrintWhat"));
@@ -62,16 +55,8 @@ void PrintWindow::PrintButton_Action()
         return;
 
     const bool front = PrintWhat->currentText().compare(kFrontLayer, Qt::CaseInsensitive) == 0;
-    bool printed = false;
-    {
-        const WaitCursorScope busy;
-        const LayerJob job = LayerJob::from(document_, renderer_, curbox_);
-        const auto render = [&](bool frontLayer, int size, float scale) {
-            return RenderWithProgress(this, [&] { return frontLayer ? job.renderFront(size) : job.renderText(size, scale); });
-        };
-        printed = PrintLayer(printer, render, front, Quality->currentIndex());
-    }
-    if (!printed) {
+    const auto render = [this](bool frontLayer, int size, float scale) { return renderLayer(frontLayer, size, scale); };
+    if (!PrintLayer(printer, render, front, Quality->currentIndex())) {
         const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
         prompts_.showMessage(this, QStringLiteral("Could not print to ") + target);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "render/LayerOutputDialog.h"
 
 class LayerRenderer;
 class Prompts;
@@ -11,7 +11,7 @@ class VolvelleDocument;
 // The modal window in which the user picks a layer and a print quality and
 // prints that layer through the platform's print dialog, with the page setup
 // the document keeps. It stays open for further prints; "Done" closes it.
-class PrintWindow : public QDialog
+class PrintWindow : public LayerOutputDialog
 {
     Q_OBJECT
 
@@ -24,11 +24,6 @@ public slots:
     void CancelButton_Action();
 
 private:
-    VolvelleDocument &document_;
-    LayerRenderer &renderer_;
-    const int curbox_;
-    Prompts &prompts_;
-
     QComboBox *PrintWhat;
     QComboBox *Quality;
     QPushButton *CancelButton;

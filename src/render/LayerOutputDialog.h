@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+
+class LayerRenderer;
+class Prompts;
+class VolvelleDocument;
+
+// What the export dialog and the print window share: the document and the
+// selected box whose layers they put out, the person they ask, and drawing a
+// layer on a worker thread while a progress dialog shows.
+class LayerOutputDialog : public QDialog
+{
+    Q_OBJECT
+
+protected:
+    LayerOutputDialog(VolvelleDocument &document, LayerRenderer &renderer, int curbox, Prompts &prompts,
+                      QWidget *parent);
+
+    // The front layer without copies, or the text layer at the given scale.
+    QImage renderLayer(bool frontLayer, int size, float textScale);
+
+    VolvelleDocument &document_;
+    LayerRenderer &renderer_;
+    const int curbox_;
+    Prompts &prompts_;
+};
