@@ -1,6 +1,7 @@
 #include "OutputTestSupport.h"
 
 #include "document/VolvelleDocument.h"
+#include "document/VolvelleFile.h"
 #include "render/ExportDialog.h"
 #include "render/LayerRenderer.h"
 #include "render/OutputCommand.h"
@@ -42,6 +43,7 @@ private slots:
     void cancelledImportChangesNothing();
     void confirmedPageSetupIsStoredAndOfferedAgain();
     void cancelledPageSetupChangesNothing();
+    void pageSetupSurvivesSavingAndOpening();
 };
 
 void TestOutputCommand::importedBackdropReplacesTheLastAndMarksModified()
@@ -174,6 +176,30 @@ void TestOutputCommand::cancelledPageSetupChangesNothing()
     QCOMPARE(prompts.pageSetupDialogs, 1);
     QCOMPARE(document.printerInfo(), kept);
     QVERIFY(!document.modified());
+}
+
+void TestOutputCommand::pageSetupSurvivesSavingAndOpening()
+{
+    QTemporaryDir dir;
+    VolvelleDocument document;
+    const QPageLayout chosen(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(10, 20, 30, 40),
+                             QPageLayout::Point);
+    ScriptedOutputPrompts prompts;
+    prompts.pageSetupDialog = [&](QPrinter &printer) {
+        printer.setPageLayout(chosen);
+        return true;
+    };
+    QVERIFY(RunPageSetup(nullptr, document, prompts));
+    const QString path = dir.filePath("page.vol");
+    QCOMPARE(VolvelleFile::save(document.contents(), path).status, VolvelleFile::SaveStatus::Saved);
+
+    const VolvelleFile::OpenResult opened = VolvelleFile::open(path, VolvelleDocument().contents());
+    QCOMPARE(opened.status, VolvelleFile::OpenStatus::Opened);
+    QPrinter printer(QPrinter::HighResolution);
+    LoadPrinterSettings(printer, opened.contents.printerInfo);
+    QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::Letter);
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    QCOMPARE(printer.pageLayout().margins(QPageLayout::Point), QMarginsF(10, 20, 30, 40));
 }
 
 QTEST_MAIN(TestOutputCommand)
