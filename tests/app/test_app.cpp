@@ -150,6 +150,25 @@ private slots:
         QVERIFY(!refused.isAccepted());
     }
 
+    void quitAsksForEveryChangedWindowAndStopsAtCancel()
+    {
+        app->start();
+        menu->choose("FileNew");
+        QCOMPARE(windows().size(), 2);
+        for (VolvelleWindow *window : windows())
+            window->document().setCell(0, 0, "typed");
+        QApplication::setQuitOnLastWindowClosed(false);
+        prompts.yesNoAnswers = {"no", "Cancel"};
+        menu->setFrontClientOverride(windows().first());
+        menu->updateEnabledStates();
+        menu->choose("FileQuit");
+        menu->setFrontClientOverride(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(prompts.questions.size(), 2);
+        QCOMPARE(windows().size(), 1);
+        QCOMPARE(windows().first()->document().cell(0, 0), QStringLiteral("typed"));
+    }
+
     void commandLineFilesOpenAsOpenWould()
     {
         app->start({savedWheel("a.vol"), savedWheel("b.vol")});
