@@ -1,3 +1,4 @@
+#include "app/AboutInfo.h"
 #include "app/AboutOrbiscribe.h"
 #include "app/Menu.h"
 
@@ -48,7 +49,10 @@ private slots:
         };
         QCOMPARE(window.EditField1->toPlainText().split(QLatin1Char('\n')), expected);
         QCOMPARE(window.EditField1->document()->blockCount(), 4);
-        QCOMPARE(window.StaticText1->text(), QStringLiteral("Copyright \u00a9 2026 The Orbiscribe developers"));
+        QCOMPARE(window.StaticText1->text(), QString::fromUtf8(AboutInfo::copyright));
+        // Both credit lines show whole in their labels.
+        for (QLabel *label : {window.StaticText1, window.StaticText2})
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
         QCOMPARE(window.StaticText2->text(), QStringLiteral("Home Page: orbiscribe.org"));
         QCOMPARE(window.DoneButton->text(), QStringLiteral("Done"));
         QCOMPARE(window.EditField1->font().pointSize(), 10);
