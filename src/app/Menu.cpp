@@ -200,6 +200,14 @@ MenuClient *Menu::frontClient() const
     return dynamic_cast<MenuClient *>(front);
 }
 
+void Menu::forgetClient(const MenuClient *client)
+{
+    if (frontOverride_ == client)
+        frontOverride_ = nullptr;
+    if (appClient_ == client)
+        appClient_ = nullptr;
+}
+
 void Menu::enable(const QString &name)
 {
     if (QMenu *menu = submenus_.value(name)) {
@@ -229,6 +237,17 @@ void Menu::updateEnabledStates()
         appClient_->Event_EnableMenuItems(*this);
 }
 
+void Menu::quitWhenAllClose()
+{
+    // Every window is asked in turn; a refusal stops the quit. Where the
+    // program would otherwise keep running without windows, it ends here.
+    QApplication::closeAllWindows();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isWindow() && w->windowType() != Qt::Popup)
+            return;
+    QCoreApplication::quit();
+}
+
 void Menu::choose(const QString &name, int index)
 {
     const QList<QAction *> actions = items_.value(name);
@@ -244,12 +263,14 @@ void Menu::dispatch(QAction *action)
     const int index = indexOf(action);
     bool handled = false;
     MenuClient *front = frontClient();
+    if (front)
+        front->commitPendingEdits();
     if (front && front->hasMenuHandler(name))
         handled = front->handleMenuCommand(name, index);
     if (!handled && appClient_ && appClient_->hasMenuHandler(name))
         handled = appClient_->handleMenuCommand(name, index);
     if (!handled && name == QLatin1String("FileQuit"))
-        QApplication::closeAllWindows();
+        quitWhenAllClose();
     updateEnabledStates();
     emit commandFinished(name);
 }

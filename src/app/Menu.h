@@ -48,6 +48,8 @@ public:
     void setApplicationClient(MenuClient *client) { appClient_ = client; }
     // Defaults to the active window; tests may fix it.
     void setFrontClientOverride(MenuClient *client) { frontOverride_ = client; }
+    // A client that is going away is never asked again.
+    void forgetClient(const MenuClient *client);
 
     // Recomputes every item's enabled state for the current front window.
     void updateEnabledStates();
@@ -74,6 +76,7 @@ private:
     void addSeparator(QMenu *menu, const QString &name, bool autoEnable);
     MenuClient *frontClient() const;
     void dispatch(QAction *action);
+    void quitWhenAllClose();
     void Untitled1();
     void Untitled2();
     void Untitled3();

@@ -17,4 +17,7 @@ public:
     virtual bool handleMenuCommand(const QString &name, int index) = 0;
     // Enables the items this client makes available beyond the automatic ones.
     virtual void Event_EnableMenuItems(Menu &menu) = 0;
+    // Called before any command runs while this client is in front, so text
+    // still open in an editor counts as typed.
+    virtual void commitPendingEdits() {}
 };

@@ -16,6 +16,8 @@ public:
     // The row a drop at this viewport position lands on.
     int dropRowAt(const QPoint &viewportPosition) const;
     int selectedRow() const;
+    // Stores the text of a cell still being edited and closes its editor.
+    void commitOpenEditor();
 
 signals:
     // Tab left cell (row, column); the window decides where editing goes next.

@@ -78,7 +78,17 @@ VolvelleWindow::VolvelleWindow(Menu &menu, Prompts &prompts, QWidget *parent)
     Event_Open();
 }
 
-VolvelleWindow::~VolvelleWindow() = default;
+VolvelleWindow::~VolvelleWindow()
+{
+    menu_.forgetClient(this);
+    // The controls go before the document they show.
+    delete takeCentralWidget();
+}
+
+void VolvelleWindow::commitPendingEdits()
+{
+    table_->commitOpenEditor();
+}
 
 void VolvelleWindow::Event_Open()
 {
@@ -144,10 +154,10 @@ void VolvelleWindow::SelectBox(int column)
         const Box &box = document_.box(std::min(column, document_.columns() - 1));
         menu_.item(QStringLiteral("ColumnsShowPicture"))->setChecked(box.boxpictureflag);
         for (QAction *font : menu_.itemArray(QStringLiteral("OneFont")))
-            font->setChecked(font->text() == box.boxtextfont);
+            font->setChecked(font->text().compare(box.boxtextfont, Qt::CaseInsensitive) == 0);
         const QString size = sizeCaption(box.boxtextsize);
         for (QAction *item : menu_.itemArray(QStringLiteral("OneSize")))
-            item->setChecked(item->text() == size);
+            item->setChecked(item->text().compare(size, Qt::CaseInsensitive) == 0);
     }
     updating_ = false;
 }
@@ -288,6 +298,9 @@ bool VolvelleWindow::_ColumnsShowPicture_Action()
 bool VolvelleWindow::_AppleAboutOrbiscribe_Action()
 {
     auto *about = new AboutOrbiscribe();
+    // New, Open and Quit stay reachable by their keys while About is in front.
+    about->addActions({menu_.item(QStringLiteral("FileNew")), menu_.item(QStringLiteral("FileOpen")),
+                       menu_.item(QStringLiteral("FileQuit"))});
     about->show();
     return true;
 }
@@ -434,14 +447,19 @@ bool VolvelleWindow::DoSave()
 
 bool VolvelleWindow::saveDocument(bool askForFile)
 {
-    if (askForFile || document_.theFile().isEmpty()) {
+    const QString previous = document_.theFile();
+    if (askForFile || previous.isEmpty()) {
         const QString chosen =
             prompts_.chooseSaveFile(this, QStringLiteral("volvelle"), QStringLiteral("Saved Volvelle"));
         if (chosen.isEmpty())
             return false;
         document_.setTheFile(chosen);
     }
-    return DoSave();
+    if (DoSave())
+        return true;
+    // The window stays bound to the file its title names.
+    document_.setTheFile(previous);
+    return false;
 }
 
 bool VolvelleWindow::_FileSave_Action()
@@ -513,6 +531,7 @@ bool VolvelleWindow::_EditCopy_Action()
 
 bool VolvelleWindow::CheckClose()
 {
+    commitPendingEdits();
     if (!document_.modified())
         return true;
     const QString answer = prompts_.askYesOrNo(
@@ -536,6 +555,7 @@ bool VolvelleWindow::Event_CancelClose(bool)
 
 void VolvelleWindow::closeEvent(QCloseEvent *event)
 {
+    commitPendingEdits();
     if (closeAgreed_ || !Event_CancelClose(false)) {
         event->accept();
         return;

@@ -51,6 +51,7 @@ public:
     bool hasMenuHandler(const QString &name) const override;
     bool handleMenuCommand(const QString &name, int index) override;
     void Event_EnableMenuItems(Menu &menu) override;
+    void commitPendingEdits() override;
 
     // Menu command handlers.
     bool _FileClose_Action();

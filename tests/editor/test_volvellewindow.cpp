@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/Menu.h"
+#include "document/VolvelleFile.h"
 #include "editor/DataTableView.h"
 #include "editor/VolvelleCanvas.h"
 #include "editor/VolvelleWindow.h"
@@ -343,6 +344,106 @@ private slots:
         QCOMPARE(QFile::exists(dir.filePath("wheel.vol")), saved);
         if (alive)
             QCOMPARE(alive->document().cell(0, 0), QStringLiteral("typed"));
+    }
+
+    void textStillInItsEditorIsNeverLost()
+    {
+        QTemporaryDir dir;
+        VolvelleWindow *window = openWindow();
+        window->ViewData_CellClick(0, 0);
+        auto *editor = window->table().findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "Monday");
+        QVERIFY(window->IsEmpty()); // not yet stored: the editor is still open
+
+        prompts.saveFiles = {dir.filePath("typed.vol")};
+        menu->choose("FileSave");
+        QCOMPARE(window->document().cell(0, 0), QStringLiteral("Monday"));
+        const VolvelleFile::OpenResult saved =
+            VolvelleFile::open(dir.filePath("typed.vol"), VolvelleDocument().contents());
+        QCOMPARE(saved.contents.rows.at(0).at(0), QStringLiteral("Monday"));
+
+        window->ViewData_CellClick(0, 0);
+        editor = qobject_cast<QLineEdit *>(window->table().indexWidget(window->table().currentIndex()));
+        QVERIFY(editor);
+        editor->end(false);
+        QTest::keyClicks(editor, " again");
+        prompts.yesNoAnswers = {"Cancel"};
+        QVERIFY(!window->close());
+        QCOMPARE(prompts.questions.size(), 1);
+        QCOMPARE(window->document().cell(0, 0), QStringLiteral("Monday again"));
+    }
+
+    void failedSaveAsKeepsTheWindowBoundToItsFile()
+    {
+        QTemporaryDir dir;
+        VolvelleWindow *window = openWindow();
+        prompts.saveFiles = {dir.filePath("a.vol"), "/nonexistent-folder/b.vol"};
+        menu->choose("FileSaveAs");
+        typeCell(*window, 0, 0, "changed");
+        menu->choose("FileSaveAs");
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(window->document().theFile(), dir.filePath("a.vol"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("a.vol"));
+        menu->choose("FileSave"); // goes to a.vol without a dialog
+        QVERIFY(!window->document().modified());
+        QCOMPARE(prompts.saveDefaults.size(), 2);
+    }
+
+    void selectingABoxShowsItsFormat()
+    {
+        VolvelleWindow *window = openWindow();
+        const QList<QAction *> fonts = menu->itemArray("OneFont");
+        QVERIFY(fonts.size() >= 1);
+        menu->choose("OneFont", fonts.size() - 1);
+        menu->choose("OneSize", 3); // "9"
+        menu->choose("ColumnsShowPicture");
+        window->DoNewBox("Plain", true); // takes the checked format
+        menu->choose("OneSize", 5);      // "11" for the new box only
+        menu->choose("ColumnsShowPicture");
+        QVERIFY(!window->document().box(1).boxpictureflag);
+
+        window->SelectBox(0);
+        QVERIFY(fonts.last()->isChecked());
+        QVERIFY(menu->itemArray("OneSize")[3]->isChecked());
+        QVERIFY(!menu->itemArray("OneSize")[5]->isChecked());
+        QVERIFY(menu->item("ColumnsShowPicture")->isChecked());
+        window->SelectBox(1);
+        QVERIFY(menu->itemArray("OneSize")[5]->isChecked());
+        QVERIFY(!menu->itemArray("OneSize")[3]->isChecked());
+        QVERIFY(!menu->item("ColumnsShowPicture")->isChecked());
+
+        // Stored names match their menu item whatever their letter case.
+        Box lower = window->document().box(1);
+        lower.boxtextfont = fonts.last()->text().toLower();
+        window->document().setBox(1, lower);
+        window->SelectBox(1);
+        QVERIFY(fonts.last()->isChecked());
+    }
+
+    void anyChangeMakesTheDocumentNonEmpty_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("second row") << 0;
+        QTest::newRow("second column") << 1;
+        QTest::newRow("box moved") << 2;
+    }
+
+    void anyChangeMakesTheDocumentNonEmpty()
+    {
+        QFETCH(int, change);
+        VolvelleWindow *window = openWindow();
+        QVERIFY(window->IsEmpty());
+        if (change == 0) {
+            menu->choose("RowsInsert");
+        } else if (change == 1) {
+            window->DoNewBox("Second", true);
+        } else {
+            Box moved = window->document().box(0);
+            moved.boxx += 0.1f;
+            window->document().setBox(0, moved);
+        }
+        QVERIFY(!window->IsEmpty());
     }
 
     void unmodifiedWindowClosesWithoutAQuestion()
