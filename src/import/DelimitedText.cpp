@@ -113,8 +113,28 @@ QString NormaliseLineEnds(const QString &text)
     return result;
 }
 
+void DropIncompleteUtf8Tail(QByteArray &bytes)
+{
+    // Look back at most three bytes for the lead byte of the last sequence.
+    for (qsizetype back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes.at(bytes.size() - back));
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte
+        const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        if (length > back)
+            bytes.chop(back);
+        return;
+    }
+}
+
 QString DecodeDataFile(const QByteArray &bytes)
 {
+    // Text saved as UTF-16 or UTF-32 (a spreadsheet's "Unicode text") says so in its first bytes.
+    if (const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
+        marked && *marked != QStringConverter::Utf8) {
+        QStringDecoder decoder(*marked);
+        return decoder.decode(bytes);
+    }
     // Stateless, so that a sequence cut off at the end counts as invalid.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);

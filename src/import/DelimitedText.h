@@ -32,8 +32,13 @@ void SplitDelimited(const QString &text, Separator separator, bool hasHeaders, D
 // CRLF and LF become CR, the one line end the splitter knows.
 QString NormaliseLineEnds(const QString &text);
 
-// UTF-8 when the bytes are valid UTF-8 (a leading byte-order mark is dropped),
-// Latin-1 otherwise, so that no byte is ever lost.
+// Drops a UTF-8 sequence cut off at the end of a partly read file, so the cut
+// alone does not make the text look like Latin-1.
+void DropIncompleteUtf8Tail(QByteArray &bytes);
+
+// UTF-16 or UTF-32 when a byte-order mark says so; otherwise UTF-8 when the
+// bytes are valid UTF-8 (a leading byte-order mark is dropped), Latin-1
+// otherwise, so that no byte is ever lost.
 QString DecodeDataFile(const QByteArray &bytes);
 
 // The first MaxLines lines of a CR-separated text, each cut to maxLineLength

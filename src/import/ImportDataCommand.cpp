@@ -11,18 +11,25 @@
 
 namespace {
 
-// The file's whole content, or false when it is missing or cannot be read.
+// More than the import can ever use: 100 lines of at most 10,000 characters.
+constexpr qint64 kMostBytesRead = 8 * 1024 * 1024;
+
+// The start of a regular file, or false when it is missing or cannot be read.
+// A pipe or device is refused and a huge file is read only as far as it matters.
 bool readDataFile(const QString &path, QByteArray &bytes)
 {
     const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
+    if (!info.isFile())
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    bytes = file.readAll();
+    bytes = file.read(kMostBytesRead);
+    const bool cut = !file.atEnd();
     const bool ok = file.error() == QFileDevice::NoError;
     file.close();
+    if (cut)
+        DropIncompleteUtf8Tail(bytes);
     return ok;
 }
 

@@ -22,8 +22,7 @@ QImage renderCopy(const LayerJob &job, Render render)
     VolvelleDocument copy;
     copy.replaceContents(job.contents, job.backimage);
     copy.setTheFile(job.theFile);
-    LayerRenderer renderer(copy);
-    renderer.setHighlight(job.highlight);
+    LayerRenderer renderer(copy, job.highlight);
     return render(renderer);
 }
 

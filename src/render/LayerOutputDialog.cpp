@@ -5,6 +5,7 @@
 #include "render/RenderProgressDialog.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 LayerOutputDialog::LayerOutputDialog(VolvelleDocument &document, LayerRenderer &renderer, int curbox,
                                      Prompts &prompts, QWidget *parent)
@@ -24,6 +25,15 @@ QImage LayerOutputDialog::renderLayer(bool frontLayer, int size, float textScale
 {
     const WaitCursorScope busy;
     const LayerJob job = LayerJob::from(document_, renderer_, curbox_);
-    return RenderWithProgress(
+    // Clicks and keys made while the picture is drawn wait in the queue; the
+    // dialog stays disabled until they are gone, so none starts a second export.
+    QWidget *const focused = focusWidget();
+    setEnabled(false);
+    const QImage picture = RenderWithProgress(
         this, [&] { return frontLayer ? job.renderFront(size) : job.renderText(size, textScale); });
+    QCoreApplication::processEvents();
+    setEnabled(true);
+    if (focused)
+        focused->setFocus();
+    return picture;
 }

@@ -7,7 +7,7 @@
 #include "render/NamedPictures.h"
 
 #include <QGuiApplication>
-#include <QHash>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPalette>
 #include <QSemaphore>
@@ -90,8 +90,13 @@ template <typename Paint> void paintUnsplit(Paint &&paint)
 } // namespace
 
 LayerRenderer::LayerRenderer(VolvelleDocument &document)
+    : LayerRenderer(document, defaultHighlight())
+{
+}
+
+LayerRenderer::LayerRenderer(VolvelleDocument &document, const QColor &highlight)
     : document_(document)
-    , highlight_(defaultHighlight())
+    , highlight_(highlight)
 {
 }
 
@@ -153,8 +158,10 @@ void LayerRenderer::paintTextPage(QImage &page, float textScale)
     const float largestCellEdge = std::min(largestImageEdge, largestCellInDiameters * 2.0f * radius);
     // Fonts need the font database, which only a GUI application has.
     const bool canWrite = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-    // One render reads each named file once, however many cells name it.
-    QHash<QString, QImage> pictures;
+    // Cells in a row often name the same picture; only the last one read is
+    // kept, so a wheel of large photographs never holds them all at once.
+    QString lastPictureName;
+    QImage lastPicture;
 
     const int columns = std::min(document_.columns(), static_cast<int>(document_.boxes().size()));
     for (int i = 0; i < columns; ++i) {
@@ -195,10 +202,11 @@ void LayerRenderer::paintTextPage(QImage &page, float textScale)
 
             const QString text = document_.cell(j, i);
             if (box.boxpictureflag) {
-                auto found = pictures.constFind(text);
-                if (found == pictures.constEnd())
-                    found = pictures.insert(text, GetNamedPicture(text));
-                cell.showPicture(*found);
+                if (lastPicture.isNull() || text != lastPictureName) {
+                    lastPicture = GetNamedPicture(text);
+                    lastPictureName = text;
+                }
+                cell.showPicture(lastPicture);
             } else {
                 cell.showText(text);
             }
@@ -216,7 +224,8 @@ QImage LayerRenderer::GetNamedPicture(const QString &name)
 {
     QImage picture;
     const QString path = ResolvePictureName(name, document_.theFile());
-    if (!path.isEmpty() && picture.load(path) && !picture.isNull())
+    // Only regular files: a name pointing at a pipe or device would block the render.
+    if (!path.isEmpty() && QFileInfo(path).isFile() && picture.load(path) && !picture.isNull())
         return picture;
     if (errorPicture_.isNull())
         errorPicture_ = MakePlaceholderPicture();

@@ -15,6 +15,8 @@ class LayerRenderer
 {
 public:
     explicit LayerRenderer(VolvelleDocument &document);
+    // With a given highlight colour; safe to construct off the GUI thread.
+    LayerRenderer(VolvelleDocument &document, const QColor &highlight);
 
     // The front disc: backdrop, outline, pivot mark and boxes (with a light
     // grey copy of each box for every further row when asked).

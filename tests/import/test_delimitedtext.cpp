@@ -38,6 +38,8 @@ private slots:
     void normaliseLineEnds();
     void decode_data();
     void decode();
+    void incompleteUtf8TailIsDropped_data();
+    void incompleteUtf8TailIsDropped();
     void importablePart();
     void hugeSingleLineFinishes();
     void randomBytesFinish();
@@ -161,6 +163,30 @@ void TestDelimitedText::decode_data()
     QTest::newRow("latin-1") << QByteArray("caf\xe9,x") << QString::fromUtf8("café,x");
     QTest::newRow("utf-8 cut at the end") << QByteArray("a\xe2\x82") << QString::fromUtf8("a\u00e2\u0082");
     QTest::newRow("nul bytes kept") << QByteArray("a\0b", 3) << QStringView(u"a\0b", 3).toString();
+    QTest::newRow("utf-16le with its mark") << QByteArray("\xff\xfe" "a\0,\0\xe9\0", 8) << QString::fromUtf8("a,é");
+    QTest::newRow("utf-16be with its mark") << QByteArray("\xfe\xff\0a\0,\0\xe9", 8) << QString::fromUtf8("a,é");
+}
+
+void TestDelimitedText::incompleteUtf8TailIsDropped_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("ascii") << QByteArray("abc") << QByteArray("abc");
+    QTest::newRow("two-byte lead alone") << QByteArray("ab\xc3") << QByteArray("ab");
+    QTest::newRow("three-byte sequence cut") << QByteArray("a\xe2\x82") << QByteArray("a");
+    QTest::newRow("three-byte sequence whole") << QByteArray("a\xe2\x82\xac") << QByteArray("a\xe2\x82\xac");
+    QTest::newRow("four-byte sequence cut") << QByteArray("\xf0\x9f\x98") << QByteArray();
+    // A cut file loses at most a lone lead byte, whatever its encoding.
+    QTest::newRow("lone lead byte at the cut") << QByteArray("caf\xe9") << QByteArray("caf");
+    QTest::newRow("ascii after a sequence") << QByteArray("\xc3\xa9z") << QByteArray("\xc3\xa9z");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+}
+
+void TestDelimitedText::incompleteUtf8TailIsDropped()
+{
+    QFETCH(QByteArray, bytes);
+    DropIncompleteUtf8Tail(bytes);
+    QTEST(bytes, "expected");
 }
 
 void TestDelimitedText::decode()

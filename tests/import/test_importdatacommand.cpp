@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 #include <functional>
 
 namespace {
@@ -250,12 +251,15 @@ void TestImportDataCommand::unreadableFile_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("missing") << "missing.txt";
     QTest::newRow("a folder") << "folder";
+    QTest::newRow("a pipe") << "pipe"; // reading it would never end
 }
 
 void TestImportDataCommand::unreadableFile()
 {
     QFETCH(QString, name);
     QVERIFY(QDir(dir.path()).mkpath("folder"));
+    if (!QFileInfo::exists(dir.filePath("pipe")))
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
     VolvelleDocument doc;
     int curbox = 0;
     const QString before = snapshot(doc);

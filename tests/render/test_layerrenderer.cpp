@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 #include <cmath>
 #include <limits>
 
@@ -439,6 +440,7 @@ void TestLayerRenderer::namedPicturesResolveBesideTheDocument_data()
     QTest::newRow("no such folder") << true << "stars/star.png" << false;
     QTest::newRow("not a picture") << true << "icons/notes.png" << false;
     QTest::newRow("empty name") << true << "" << false;
+    QTest::newRow("a pipe, never read") << true << "icons/pipe" << false;
 }
 
 void TestLayerRenderer::namedPicturesResolveBesideTheDocument()
@@ -455,6 +457,7 @@ void TestLayerRenderer::namedPicturesResolveBesideTheDocument()
     QVERIFY(notes.open(QIODevice::WriteOnly));
     notes.write("not a picture at all");
     notes.close();
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("icons/pipe"))).constData(), 0600), 0);
     name.replace(QLatin1Char('$'), folder.path());
 
     VolvelleDocument document;
