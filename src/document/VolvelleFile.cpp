@@ -401,9 +401,11 @@ SaveResult save(const DocumentContents &contents, const QString &path)
 
 OpenResult open(const QString &path, const DocumentContents &current)
 {
-    const QString absolutePath = QFileInfo(path).absoluteFilePath();
+    const QFileInfo info(path);
+    const QString absolutePath = info.absoluteFilePath();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only regular files: a pipe or device could keep the reader waiting forever.
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         return {OpenStatus::CannotRead, QStringLiteral("Could not read the file ") + absolutePath, current, QImage()};
     std::optional<DocumentContents> read = readFrom(file, current);
     file.close();

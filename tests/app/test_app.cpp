@@ -6,6 +6,7 @@
 
 #include <QMimeData>
 #include <QtTest>
+#include <sys/stat.h>
 #include <memory>
 
 // The application's New and Open, and the reuse of an untouched window.
@@ -122,11 +123,23 @@ private slots:
         QCOMPARE(first->document().heading(0), QStringLiteral("First"));
     }
 
+    void unreadableFileIsReported_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing") << "missing.vol";
+        QTest::newRow("a folder") << "folder.vol";
+        QTest::newRow("a pipe, never read") << "pipe.vol";
+    }
+
     void unreadableFileIsReported()
     {
+        QFETCH(QString, name);
+        QDir(dir.path()).mkpath("folder.vol");
+        if (!QFileInfo::exists(dir.filePath("pipe.vol")))
+            QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe.vol")).constData(), 0600), 0);
         app->start();
-        app->openFile(dir.filePath("missing.vol"));
-        QCOMPARE(prompts.messages, QStringList{"Could not read the file " + dir.filePath("missing.vol")});
+        app->openFile(dir.filePath(name));
+        QCOMPARE(prompts.messages, QStringList{"Could not read the file " + dir.filePath(name)});
         QCOMPARE(windows().size(), 1);
     }
 
