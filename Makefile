@@ -28,7 +28,10 @@ test: build
 # process whose exit status a test ignores still fails the run.
 ASAN_BUILD_DIR ?= build-asan
 SANITIZER_LOGS = $(abspath $(ASAN_BUILD_DIR))/sanitizer-logs
-ASAN_OPTIONS_TEST = detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:log_path=$(SANITIZER_LOGS)/asan
+# intercept_tls_get_addr=0: LeakSanitizer's tracking of the dynamic TLS of
+# dlopen'ed Qt plugins races with threads ending at exit and crashes its own
+# tracer now and then ("Tracer caught signal 11"); not tracking it avoids that.
+ASAN_OPTIONS_TEST = detect_leaks=1:intercept_tls_get_addr=0:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:log_path=$(SANITIZER_LOGS)/asan
 UBSAN_OPTIONS_TEST = halt_on_error=1:print_stacktrace=1:log_path=$(SANITIZER_LOGS)/ubsan
 LSAN_OPTIONS_TEST = suppressions=$(abspath scripts/lsan.supp):print_suppressions=0
 
