@@ -12,11 +12,13 @@ editor_layout "$window"
 cell_x=$((TABLE_X + 65))
 cell_y=$((TABLE_Y + 29))
 
+# Types into the first cell; with a third argument the editor is left open,
+# so the text is only in the cell editor when the next key arrives.
 type_into_first_cell() {
   focus_window "$1"
   click_in "$1" "$cell_x" "$cell_y"
   xdotool type --delay 20 "$2"
-  xdotool key Return
+  [ $# -ge 3 ] || xdotool key Return
 }
 
 no_question() {
@@ -66,10 +68,10 @@ check.finish()
 EOF
 cp "$E2E_TMP/kept.vol" "$E2E_TMP/kept-copy.vol"
 
-# More text, then No: the window closes, the file keeps the first text, and
-# with its last window gone the program ends.
-type_into_first_cell "$window" "drop me"
-focus_window "$window"
+# More text, still open in the cell editor, then No: the question comes all
+# the same, the window closes, the file keeps the first text, and with its
+# last window gone the program ends.
+type_into_first_cell "$window" "drop me" editor-open
 xdotool key ctrl+w
 question=$(wait_for_window "Answer Yes or No" 20) || fail "Ctrl+W after more typing asked nothing"
 focus_window "$question"
