@@ -22,7 +22,7 @@ focus_window "$window"
 click_in "$window" "$cell_x" "$cell_y"
 xdotool type --delay 20 "alpha"
 xdotool key Tab
-xdotool type --delay 20 "Grüße"
+xdotool type --delay 20 "beta"
 xdotool key Tab
 
 # With the second row selected, the new row goes in above it.
@@ -51,7 +51,7 @@ from volfile import Checker, read_vol
 
 doc = read_vol(sys.argv[1])
 check = Checker("saved file")
-check.expect(doc["rows"] == [["alpha"], ["gamma"], ["Grüße"]], f"rows {doc['rows']}")
+check.expect(doc["rows"] == [["alpha"], ["gamma"], ["beta"]], f"rows {doc['rows']}")
 check.expect(len(doc["columns"]) == 1, f"{len(doc['columns'])} columns")
 box = doc["columns"][0]
 check.expect(box["heading"] == "First", f"heading {box['heading']!r}")
@@ -64,8 +64,9 @@ check.near(box["angle"], 0.0, 1e-6, "box angle")
 check.expect(box["picture"] == 0, f"picture flag {box['picture']}")
 check.expect(doc["backdrop"] == "" and doc["printer_info"] == "", "backdrop or page setup not empty")
 # A new document's 49 bytes hold one empty cell (2 bytes); each cell here is
-# 2 bytes of length and its UTF-8 bytes (ü and ß take two each).
-check.expect(doc["size"] == 49 - 2 + (2 + 5) + (2 + 5) + (2 + 7), f"file is {doc['size']} bytes")
+# 2 bytes of length and its text. (xdotool types letters outside the
+# keyboard map unreliably, so multi-byte text is left to the file tests.)
+check.expect(doc["size"] == 49 - 2 + (2 + 5) + (2 + 5) + (2 + 4), f"file is {doc['size']} bytes")
 check.finish()
 EOF
 cp "$saved" "$E2E_TMP/first-save.vol"
