@@ -272,5 +272,4 @@ void Menu::dispatch(QAction *action)
     if (!handled && name == QLatin1String("FileQuit"))
         quitWhenAllClose();
     updateEnabledStates();
-    emit commandFinished(name);
 }

@@ -42,7 +42,6 @@ public:
     // Gives the Font submenu one item per family; done once, however many
     // windows open, so no family is listed twice.
     void fillFonts(const QStringList &families);
-    bool fontsFilled() const { return fontsFilled_; }
 
     // The application object, asked when the front window does not handle an item.
     void setApplicationClient(MenuClient *client) { appClient_ = client; }
@@ -58,10 +57,6 @@ public:
 
     // Used by enabling handlers: enabling only, nothing disables.
     void enable(const QString &name);
-
-signals:
-    // After every dispatched command, so windows can refresh what they show.
-    void commandFinished(const QString &name);
 
 private:
     struct ItemInfo

@@ -187,13 +187,9 @@ void VolvelleWindow::showOpenedDocument(const QString &path, const DocumentConte
 {
     document_.setTheFile(path);
     document_.replaceContents(contents, backimage);
-    curbox_ = -1;
-    updating_ = true;
-    document_.setMarkedColumn(-1);
-    updating_ = false;
+    clearSelection();
     document_.setModified(false);
     updateTitle();
-    redrawCanvas();
 }
 
 // ---------------------------------------------------------------- menus
@@ -297,11 +293,10 @@ bool VolvelleWindow::_ColumnsShowPicture_Action()
 
 bool VolvelleWindow::_AppleAboutOrbiscribe_Action()
 {
-    auto *about = new AboutOrbiscribe();
+    AboutOrbiscribe *about = AboutOrbiscribe::showNew();
     // New, Open and Quit stay reachable by their keys while About is in front.
     about->addActions({menu_.item(QStringLiteral("FileNew")), menu_.item(QStringLiteral("FileOpen")),
                        menu_.item(QStringLiteral("FileQuit"))});
-    about->show();
     return true;
 }
 
@@ -349,12 +344,6 @@ bool VolvelleWindow::ViewData_HeaderPressed(int column)
         SelectBox(column);
         redrawCanvas();
     }
-    return true;
-}
-
-bool VolvelleWindow::ViewData_SortColumn(int column)
-{
-    SelectBox(column);
     return true;
 }
 
@@ -476,11 +465,9 @@ bool VolvelleWindow::_FileSaveAs_Action()
 
 bool VolvelleWindow::_FileImportData_Action()
 {
-    if (runImportData(this, document_, curbox_, prompts_)) {
-        if (curbox_ < 0)
-            clearSelection();
-        redrawCanvas();
-    }
+    // A changed document redraws the canvas itself; the import clears the
+    // selection when its column is gone.
+    runImportData(this, document_, curbox_, prompts_);
     return true;
 }
 

@@ -79,7 +79,6 @@ public:
     bool ViewData_CellClick(int row, int column);
     bool ViewData_CellKeyDown(int row, int column, const QString &key);
     bool ViewData_HeaderPressed(int column);
-    bool ViewData_SortColumn(int column);
 
     QString AskFor(const QString &question);
 

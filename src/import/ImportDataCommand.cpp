@@ -51,7 +51,7 @@ bool runImportData(QWidget *parent, VolvelleDocument &doc, int &curbox, Prompts 
     DataSet result;
     {
         ImportWindow dialog(parent);
-        dialog.setText(NormaliseLineEnds(DecodeDataFile(bytes)));
+        dialog.setText(DecodeDataFile(bytes)); // the dialog normalises line ends
         dialog.theResult = &result;
         dialog.GuessSeparator();
         prompts.execDialog(dialog);

@@ -1,4 +1,5 @@
 #include "document/BoxPolylines.h"
+#include "support/BoxFixtures.h"
 #include "document/VolvelleDocument.h"
 
 #include <QtTest>
@@ -15,17 +16,6 @@ Q_DECLARE_METATYPE(std::vector<Box>)
 namespace {
 
 const QColor highlight(10, 100, 250);
-
-Box makeBox(float x, float y, float dx, float dy, float turn)
-{
-    Box box;
-    box.boxx = x;
-    box.boxy = y;
-    box.boxdx = dx;
-    box.boxdy = dy;
-    box.boxorientation = turn;
-    return box;
-}
 
 void fill(VolvelleDocument &document, const std::vector<Box> &boxes, int rows)
 {

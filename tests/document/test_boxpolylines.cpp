@@ -1,4 +1,5 @@
 #include "document/BoxPolylines.h"
+#include "support/BoxFixtures.h"
 #include "document/VolvelleDocument.h"
 
 #include <QtTest>
@@ -12,17 +13,6 @@ const QColor highlight(10, 100, 250);
 const QColor midGrey(128, 128, 128);
 const QColor lightGrey(192, 192, 192);
 const QColor black(0, 0, 0);
-
-Box makeBox(float x, float y, float dx, float dy, float turn)
-{
-    Box box;
-    box.boxx = x;
-    box.boxy = y;
-    box.boxdx = dx;
-    box.boxdy = dy;
-    box.boxorientation = turn;
-    return box;
-}
 
 // A document of the given size whose box i is shifted so boxes differ.
 void fill(VolvelleDocument &document, int columns, int rows)

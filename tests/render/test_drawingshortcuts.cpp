@@ -1,4 +1,5 @@
 #include "document/VolvelleDocument.h"
+#include "support/BoxFixtures.h"
 #include "geometry/PolyLineList.h"
 #include "geometry/TwoDConverter.h"
 #include "render/CellPicture.h"
@@ -21,14 +22,10 @@
 
 namespace {
 
-Box makeBox(float x, float y, float dx, float dy, float turn = 0.0f)
+// Boxes of these tests write their cells at 9 points.
+Box makeTextBox(float x, float y, float dx, float dy, float turn = 0.0f)
 {
-    Box box;
-    box.boxx = x;
-    box.boxy = y;
-    box.boxdx = dx;
-    box.boxdy = dy;
-    box.boxorientation = turn;
+    Box box = makeBox(x, y, dx, dy, turn);
     box.boxtextsize = 9.0f;
     return box;
 }
@@ -41,7 +38,7 @@ void makeCalendar(VolvelleDocument &document, int rows)
         const double angle = i * M_PI / 3.0;
         const double radius = 0.25 + 0.11 * i;
         contents.headings.append(QString("C%1").arg(i));
-        contents.boxes.push_back(makeBox(float(radius * std::cos(angle)), float(radius * std::sin(angle)), 0.2f,
+        contents.boxes.push_back(makeTextBox(float(radius * std::cos(angle)), float(radius * std::sin(angle)), 0.2f,
                                          0.05f, float(angle)));
     }
     for (int j = 0; j < rows; ++j)
@@ -58,10 +55,10 @@ void makeStaircase(VolvelleDocument &document, int rows)
     DocumentContents contents;
     for (int i = 0; i < 8; ++i) {
         contents.headings.append(QString("C%1").arg(i));
-        contents.boxes.push_back(makeBox(-0.8f + 0.1f * float(i), 0.1f * float(i), 0.4f, 0.1f));
+        contents.boxes.push_back(makeTextBox(-0.8f + 0.1f * float(i), 0.1f * float(i), 0.4f, 0.1f));
     }
     contents.boxes[2].boxpictureflag = true;
-    contents.boxes[5] = makeBox(0.3f, -0.3f, 0.0f, 0.0f);
+    contents.boxes[5] = makeTextBox(0.3f, -0.3f, 0.0f, 0.0f);
     contents.boxes[6].boxorientation = -2.0f;
     for (int j = 0; j < rows; ++j) {
         QStringList row;

@@ -1,4 +1,5 @@
 #include "document/VolvelleDocument.h"
+#include "support/BoxFixtures.h"
 #include "render/LayerRenderer.h"
 
 #include <QDir>
@@ -15,17 +16,6 @@
 Q_DECLARE_METATYPE(Box)
 
 namespace {
-
-Box makeBox(float x, float y, float dx, float dy, float orientation = 0.0f)
-{
-    Box box;
-    box.boxx = x;
-    box.boxy = y;
-    box.boxdx = dx;
-    box.boxdy = dy;
-    box.boxorientation = orientation;
-    return box;
-}
 
 // A document whose every row shows the same text in each column.
 void fill(VolvelleDocument &document, const std::vector<Box> &boxes, int rows,
