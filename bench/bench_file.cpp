@@ -3,9 +3,9 @@
 #include "Timing.h"
 #include "Yardsticks.h"
 
-#include "document/VolvelleDocument.h"
-#include "document/VolvelleFile.h"
-#include "import/DelimitedText.h"
+#include "core/document/VolvelleDocument.h"
+#include "core/document/VolvelleFile.h"
+#include "core/import/DelimitedText.h"
 
 #include <QTemporaryDir>
 #include <string>

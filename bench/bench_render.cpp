@@ -3,9 +3,9 @@
 #include "Timing.h"
 #include "Yardsticks.h"
 
-#include "document/VolvelleDocument.h"
-#include "geometry/TwoDConverter.h"
-#include "render/LayerRenderer.h"
+#include "core/document/VolvelleDocument.h"
+#include "core/geometry/TwoDConverter.h"
+#include "core/render/LayerRenderer.h"
 
 #include <QPainter>
 #include <QPolygon>

@@ -1,8 +1,8 @@
 #include "Yardsticks.h"
 
-#include "document/VolvelleDocument.h"
-#include "import/DelimitedText.h"
-#include "import/ImportApplier.h"
+#include "core/document/VolvelleDocument.h"
+#include "core/import/DelimitedText.h"
+#include "core/import/ImportApplier.h"
 
 #include <QStringList>
 #include <cmath>

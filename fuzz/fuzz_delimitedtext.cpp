@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes through the import's reading steps, as the import
 // dialog does with a chosen file, and checks what the steps promise.
-#include "import/DelimitedText.h"
+#include "core/import/DelimitedText.h"
 
 #include <cstdint>
 #include <cstdio>

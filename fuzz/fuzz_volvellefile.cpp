@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the .vol reader. Besides the sanitizers' findings,
 // a file the reader accepts must give a consistent table and survive being
 // written and read again unchanged.
-#include "document/VolvelleFile.h"
+#include "core/document/VolvelleFile.h"
 
 #include <QBuffer>
 #include <cmath>

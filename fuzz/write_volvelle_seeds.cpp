@@ -2,7 +2,7 @@
 // version through the program's own writer, older versions and a Latin-1 file
 // built field by field. Run by hand when the format changes:
 //   fuzz_seed_writer fuzz/corpus/fuzz_volvellefile
-#include "document/VolvelleFile.h"
+#include "core/document/VolvelleFile.h"
 
 #include <QDataStream>
 #include <QDir>

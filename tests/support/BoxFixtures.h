@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/Box.h"
+#include "core/document/Box.h"
 
 // A box with the given corner, extents and turn, everything else as a new
 // array entry has it.

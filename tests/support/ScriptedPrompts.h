@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Prompts.h"
+#include "ui/prompts/Prompts.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,0 +1,293 @@
+#include "core/document/VolvelleDocument.h"
+
+#include <QFont>
+#include <algorithm>
+
+VolvelleDocument::VolvelleDocument(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+    resetToNew();
+}
+
+void VolvelleDocument::resetToNew()
+{
+    beginResetModel();
+    headings_ = QStringList{QStringLiteral("First")};
+    rows_.assign(1, QStringList{QString()});
+    boxes_.assign(1, Box::newBox());
+    backdropPath_.clear();
+    backimage_ = QImage();
+    printerInfo_.clear();
+    markedColumn_ = -1;
+    endResetModel();
+    setModified(false);
+    emit layoutContentChanged();
+}
+
+QString VolvelleDocument::cell(int row, int column) const
+{
+    if (row < 0 || row >= rows() || column < 0 || column >= columns())
+        return QString();
+    return rows_[size_t(row)].at(column);
+}
+
+void VolvelleDocument::setCell(int row, int column, const QString &text)
+{
+    if (row < 0 || row >= rows() || column < 0 || column >= columns())
+        return;
+    QString &stored = rows_[size_t(row)][column];
+    if (stored == text)
+        return;
+    stored = text;
+    const QModelIndex changed = index(row, column);
+    emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
+    markChanged();
+}
+
+QString VolvelleDocument::heading(int column) const
+{
+    return column >= 0 && column < columns() ? headings_.at(column) : QString();
+}
+
+void VolvelleDocument::setHeading(int column, const QString &text)
+{
+    if (column < 0 || column >= columns() || headings_.at(column) == text)
+        return;
+    headings_[column] = text;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    markChanged();
+}
+
+void VolvelleDocument::insertEmptyRow(int at)
+{
+    at = std::clamp(at, 0, rows());
+    beginInsertRows(QModelIndex(), at, at);
+    QStringList empty;
+    for (int c = 0; c < columns(); ++c)
+        empty.append(QString());
+    rows_.insert(rows_.begin() + at, empty);
+    endInsertRows();
+    markChanged();
+    emit layoutContentChanged();
+}
+
+void VolvelleDocument::removeRowAt(int row)
+{
+    if (row < 0 || row >= rows())
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
+    markChanged();
+    emit layoutContentChanged();
+}
+
+void VolvelleDocument::moveRow(int from, int to)
+{
+    if (from < 0 || from >= rows() || to < 0 || to >= rows() || from == to)
+        return;
+    // Qt counts the destination before the move; a move down lands one further.
+    const int destination = to > from ? to + 1 : to;
+    beginMoveRows(QModelIndex(), from, from, QModelIndex(), destination);
+    QStringList moved = rows_[size_t(from)];
+    rows_.erase(rows_.begin() + from);
+    rows_.insert(rows_.begin() + to, moved);
+    endMoveRows();
+    markChanged();
+}
+
+void VolvelleDocument::appendColumn(const QString &headingText, const Box &newBox)
+{
+    const int at = columns();
+    beginInsertColumns(QModelIndex(), at, at);
+    headings_.append(headingText);
+    for (QStringList &row : rows_)
+        row.append(QString());
+    boxes_.push_back(newBox);
+    endInsertColumns();
+    markChanged();
+    emit layoutContentChanged();
+}
+
+void VolvelleDocument::removeColumnAt(int column)
+{
+    if (column < 0 || column >= columns())
+        return;
+    beginRemoveColumns(QModelIndex(), column, column);
+    headings_.removeAt(column);
+    for (QStringList &row : rows_)
+        row.removeAt(column);
+    boxes_.erase(boxes_.begin() + column);
+    if (markedColumn_ == column)
+        markedColumn_ = -1;
+    else if (markedColumn_ > column)
+        --markedColumn_;
+    endRemoveColumns();
+    markChanged();
+    emit layoutContentChanged();
+}
+
+void VolvelleDocument::setBox(int column, const Box &newBox)
+{
+    if (column < 0 || column >= int(boxes_.size()))
+        return;
+    Box &stored = boxes_[size_t(column)];
+    const bool changed = !stored.sameSavedFields(newBox);
+    const int polyline = stored.boxpolylinenumber;
+    stored = newBox;
+    stored.boxpolylinenumber = polyline;
+    if (changed) {
+        markChanged();
+        emit layoutContentChanged();
+    }
+}
+
+void VolvelleDocument::setBoxPolylineNumber(int column, int number)
+{
+    if (column >= 0 && column < int(boxes_.size()))
+        boxes_[size_t(column)].boxpolylinenumber = number;
+}
+
+void VolvelleDocument::setBackdrop(const QImage &picture, const QString &path)
+{
+    backimage_ = picture;
+    backdropPath_ = path;
+    markChanged();
+    emit layoutContentChanged();
+}
+
+void VolvelleDocument::setPrinterInfo(const QString &info)
+{
+    if (printerInfo_ == info)
+        return;
+    printerInfo_ = info;
+    markChanged();
+}
+
+void VolvelleDocument::setModified(bool modified)
+{
+    if (modified_ == modified)
+        return;
+    modified_ = modified;
+    emit modifiedChanged(modified_);
+}
+
+void VolvelleDocument::markChanged()
+{
+    setModified(true);
+}
+
+DocumentContents VolvelleDocument::contents() const
+{
+    DocumentContents result;
+    result.headings = headings_;
+    result.rows = rows_;
+    result.boxes = boxes_;
+    result.backdropPath = backdropPath_;
+    result.printerInfo = printerInfo_;
+    return result;
+}
+
+void VolvelleDocument::replaceContents(const DocumentContents &contents, const QImage &backimage)
+{
+    beginResetModel();
+    headings_ = contents.headings;
+    boxes_ = contents.boxes;
+    boxes_.resize(size_t(headings_.size()));
+    rows_ = contents.rows;
+    for (QStringList &row : rows_) {
+        while (row.size() < headings_.size())
+            row.append(QString());
+        while (row.size() > headings_.size())
+            row.removeLast();
+    }
+    backdropPath_ = contents.backdropPath;
+    backimage_ = backimage;
+    printerInfo_ = contents.printerInfo;
+    if (markedColumn_ >= columns())
+        markedColumn_ = -1;
+    endResetModel();
+    emit layoutContentChanged();
+}
+
+bool VolvelleDocument::IsEmpty() const
+{
+    return rows() <= 1 && columns() <= 1 && cell(0, 0).isEmpty() && !modified_;
+}
+
+void VolvelleDocument::setMarkedColumn(int column)
+{
+    if (column == markedColumn_)
+        return;
+    const int old = markedColumn_;
+    markedColumn_ = column;
+    if (old >= 0 && old < columns())
+        emit headerDataChanged(Qt::Horizontal, old, old);
+    if (column >= 0 && column < columns())
+        emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+int VolvelleDocument::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : rows();
+}
+
+int VolvelleDocument::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : columns();
+}
+
+QVariant VolvelleDocument::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QVariant();
+    return cell(index.row(), index.column());
+}
+
+bool VolvelleDocument::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    setCell(index.row(), index.column(), value.toString());
+    return true;
+}
+
+QVariant VolvelleDocument::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return heading(section);
+    if (role == Qt::FontRole && section == markedColumn_) {
+        QFont marked;
+        marked.setBold(true);
+        marked.setUnderline(true);
+        return marked;
+    }
+    return QVariant();
+}
+
+Qt::ItemFlags VolvelleDocument::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled
+           | Qt::ItemIsDropEnabled;
+}
+
+Qt::DropActions VolvelleDocument::supportedDropActions() const
+{
+    return Qt::MoveAction;
+}
+
+bool VolvelleDocument::moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
+                                const QModelIndex &destinationParent, int destinationChild)
+{
+    if (sourceParent.isValid() || destinationParent.isValid() || count != 1)
+        return false;
+    const int to = destinationChild > sourceRow ? destinationChild - 1 : destinationChild;
+    if (sourceRow < 0 || sourceRow >= rows() || to < 0 || to >= rows() || to == sourceRow)
+        return false;
+    moveRow(sourceRow, to);
+    return true;
+}

@@ -1,0 +1,102 @@
+#include "core/render/CellPicture.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QTextLayout>
+
+namespace {
+
+constexpr int margin = 3;
+constexpr float defaultPoints = 12.0f;
+// A font below a pixel draws nothing useful and a zero size is refused.
+constexpr float smallestPixels = 1.0f;
+// 72 dots per inch, so the device's point is one pixel.
+constexpr int dotsPerMeterAt72 = 2835;
+// The width an unwrapped line may take, as Qt's own unwrapped text uses.
+constexpr qreal unwrappedWidth = 0x01000000;
+
+} // namespace
+
+QFont CellFont(const QString &family, float points, float textScale)
+{
+    QFont font = QGuiApplication::font();
+    if (!family.isEmpty() && QFontDatabase::hasFamily(family))
+        font.setFamilies({family});
+    const float nominal = points > 0.0f ? points : defaultPoints;
+    float scaled = nominal * textScale;
+    if (!(scaled >= smallestPixels)) // also catches NaN
+        scaled = smallestPixels;
+    font.setPointSizeF(scaled);
+    return font;
+}
+
+CellPicture::CellPicture(int width, int height)
+    : image_(width, height, QImage::Format_RGB32)
+{
+    if (image_.isNull())
+        return;
+    image_.setDotsPerMeterX(dotsPerMeterAt72);
+    image_.setDotsPerMeterY(dotsPerMeterAt72);
+    if (!painter_.begin(&image_))
+        return;
+    painter_.setPen(Qt::black);
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+}
+
+void CellPicture::setFont(const QFont &font)
+{
+    font_ = QFont(font, &image_);
+    ascent_ = QFontMetricsF(font_, &image_).ascent();
+    hasFont_ = true;
+    wrapWidth_ = image_.width() - 2 * margin;
+    // A word longer than the wrap width is broken rather than lost past the edge.
+    option_.setWrapMode(wrapWidth_ > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                       : QTextOption::NoWrap);
+    // Lines start at the left margin whatever the script's direction.
+    option_.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+}
+
+void CellPicture::clear()
+{
+    painter_.fillRect(image_.rect(), Qt::white);
+}
+
+void CellPicture::showText(const QString &text)
+{
+    clear();
+    if (text.isEmpty() || !hasFont_)
+        return;
+
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    lines.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+
+    QTextLayout layout(lines, font_, &image_);
+    layout.setTextOption(option_);
+    layout.beginLayout();
+    qreal top = 0.0;
+    qreal firstAscent = -1.0;
+    // Lines that would start below the cell cannot show; stop laying out there.
+    const qreal lastTop = image_.height() - margin;
+    while (top < lastTop) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(wrapWidth_ > 0 ? wrapWidth_ : unwrappedWidth);
+        line.setPosition(QPointF(0.0, top));
+        if (firstAscent < 0.0)
+            firstAscent = line.ascent();
+        top += line.height();
+    }
+    layout.endLayout();
+    // The first baseline sits at the font's ascent below the top margin.
+    layout.draw(&painter_, QPointF(margin, margin + ascent_ - firstAscent));
+}
+
+void CellPicture::showPicture(const QImage &picture)
+{
+    clear();
+    painter_.drawImage(QRectF(image_.rect()), picture, QRectF(picture.rect()));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/document/VolvelleDocument.h"
+
+#include <QColor>
+#include <QImage>
+
+class LayerRenderer;
+
+// A self-contained copy of what a layer picture is drawn from, so a large
+// export or print can be rendered on another thread while the windows keep
+// painting. Rendering a job never touches the document it was taken from.
+struct LayerJob
+{
+    DocumentContents contents;
+    QImage backimage;
+    QString theFile;
+    QColor highlight;
+    int curbox = -1;
+
+    static LayerJob from(const VolvelleDocument &document, const LayerRenderer &renderer, int curbox);
+
+    QImage renderFront(int size) const;
+    QImage renderText(int size, float textScale) const;
+};

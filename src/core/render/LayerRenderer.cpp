@@ -1,0 +1,233 @@
+#include "core/render/LayerRenderer.h"
+
+#include "core/document/BoxPolylines.h"
+#include "core/document/VolvelleDocument.h"
+#include "core/geometry/TwoDConverter.h"
+#include "core/render/CellPicture.h"
+#include "core/render/NamedPictures.h"
+
+#include <QGuiApplication>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPalette>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Used when there is no GUI application to ask for its selection colour.
+const QColor fallbackHighlight(48, 140, 198);
+
+// A cell edge beyond twice the disc's diameter (a box four times the disc)
+// is a runaway drag; no picture that size is made.
+constexpr float largestCellInDiameters = 2.0f;
+constexpr float largestImageEdge = 32767.0f;
+
+QColor defaultHighlight()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return QGuiApplication::palette().color(QPalette::Highlight);
+    return fallbackHighlight;
+}
+
+QImage blankPage(int size)
+{
+    if (size < 1)
+        return QImage();
+    QImage page(size, size, QImage::Format_RGB32);
+    if (!page.isNull())
+        page.fill(Qt::white);
+    return page;
+}
+
+// An oval outline covering exactly width x height pixels from its corner, the
+// way the layers' measurements are meant (Qt's own rectangle would be one
+// pixel larger on the right and the bottom).
+void drawOvalOutline(QPainter &painter, int x, int y, int width, int height)
+{
+    painter.drawEllipse(QRect(x, y, width - 1, height - 1));
+}
+
+// Whether a turned cell centred at (x, y) can touch the page; reach is at
+// least half the cell's diagonal.
+bool cellMayShow(double x, double y, double reach, int size)
+{
+    return std::isfinite(x) && std::isfinite(y) && x > -reach && y > -reach && x < size + reach
+           && y < size + reach;
+}
+
+// Qt's raster engine splits every turned picture it draws into pieces for
+// its global thread pool and waits for them, unless the painting thread is
+// itself one of the pool's. For cells of a few thousand pixels the waking and
+// waiting cost more than the drawing: twice the CPU time, and far more wall
+// time on a busy machine. So a page of cells is painted on one pool thread
+// while the caller waits; Qt then draws each cell in one piece, which matches
+// its split drawing but for a few levels in a rare pixel. When no pool thread
+// is free, or the caller already is one, the page is painted right here.
+template <typename Paint> void paintUnsplit(Paint &&paint)
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    if (!pool || pool->contains(QThread::currentThread())) {
+        paint();
+        return;
+    }
+    QSemaphore done;
+    const bool started = pool->tryStart([&paint, &done] {
+        paint();
+        done.release();
+    });
+    if (!started) {
+        paint();
+        return;
+    }
+    done.acquire();
+}
+
+} // namespace
+
+LayerRenderer::LayerRenderer(VolvelleDocument &document)
+    : LayerRenderer(document, defaultHighlight())
+{
+}
+
+LayerRenderer::LayerRenderer(VolvelleDocument &document, const QColor &highlight)
+    : document_(document)
+    , highlight_(highlight)
+{
+}
+
+QImage LayerRenderer::CreateFrontPage(int size, bool includeCopies, int curbox)
+{
+    CreatePolylineList(document_, curbox, includeCopies, highlight_, currentList_);
+    QImage page = blankPage(size);
+    if (page.isNull())
+        return page;
+
+    const int r = size / 2;
+    const int cx = page.width() / 2;
+    const int cy = page.height() / 2;
+    const int ox = cx - r;
+    const int oy = cy - r;
+
+    QPainter painter(&page);
+    const QImage &backdrop = document_.backimage();
+    if (!backdrop.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(ox, oy, size, size), backdrop);
+    }
+    painter.setPen(Qt::black);
+    drawOvalOutline(painter, ox, oy, size, size);
+    drawOvalOutline(painter, cx - 2, cy - 2, 5, 5);
+
+    TwoDConverter converter;
+    converter.SetupUniformTransform(size, size);
+    currentList_.draw(painter, converter);
+    return page;
+}
+
+QImage LayerRenderer::CreateTextPage(int size, float textScale, int curbox)
+{
+    CreatePolylineList(document_, curbox, true, highlight_, currentList_);
+    QImage page = blankPage(size);
+    if (page.isNull())
+        return page;
+    paintUnsplit([&] { paintTextPage(page, textScale); });
+    return page;
+}
+
+void LayerRenderer::paintTextPage(QImage &page, float textScale)
+{
+    const int size = page.width();
+    const int r = size / 2;
+    QPainter painter(&page);
+    painter.setPen(Qt::black);
+    drawOvalOutline(painter, 0, 0, 2 * r, 2 * r);
+    drawOvalOutline(painter, r - 2, r - 2, 5, 5);
+
+    const int rows = document_.rows();
+    if (rows == 0)
+        return;
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+
+    const float step = static_cast<float>(2.0 * M_PI / rows);
+    const float radius = static_cast<float>(r);
+    const float largestCellEdge = std::min(largestImageEdge, largestCellInDiameters * 2.0f * radius);
+    // Fonts need the font database, which only a GUI application has.
+    const bool canWrite = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    // Cells in a row often name the same picture; only the last one read is
+    // kept, so a wheel of large photographs never holds them all at once.
+    QString lastPictureName;
+    QImage lastPicture;
+
+    const int columns = std::min(document_.columns(), static_cast<int>(document_.boxes().size()));
+    for (int i = 0; i < columns; ++i) {
+        const Box &box = document_.box(i);
+        const float w = radius * box.boxdx;
+        const float h = radius * box.boxdy;
+        // Too small for a picture of its own (tiny, zero or negative extents), or absurdly large.
+        if (!(w >= 1.0f && h >= 1.0f && w <= largestCellEdge && h <= largestCellEdge))
+            continue;
+        const int cellWidth = static_cast<int>(w);
+        const int cellHeight = static_cast<int>(h);
+
+        CellPicture cell(cellWidth, cellHeight);
+        if (!cell.isValid())
+            continue;
+        if (canWrite && !box.boxpictureflag)
+            cell.setFont(CellFont(box.boxtextfont, box.boxtextsize, textScale));
+        const double reach = double(cellWidth) + double(cellHeight);
+
+        int k = box.boxpolylinenumber;
+        float a = 0.0f;
+        for (int j = 0; j < rows; ++j, ++k, a += step) {
+            if (k < 0 || k >= currentList_.nlines)
+                break;
+            const PolyLine &line = *currentList_.lines[size_t(k)];
+            if (line.npoints < 3)
+                continue;
+            // The centre is the midpoint of opposite corners 0 and 2.
+            const float mx = (line.xpoints[0] + line.xpoints[2]) * 0.5f;
+            const float my = (line.ypoints[0] + line.ypoints[2]) * 0.5f;
+            const float cx = mx * radius + radius;
+            const float cy = my * radius + radius;
+            const double x = cx;
+            const double y = double(size) - double(cy);
+            const float theta = a + box.boxorientation;
+            if (!cellMayShow(x, y, reach, size) || !std::isfinite(theta))
+                continue;
+
+            const QString text = document_.cell(j, i);
+            if (box.boxpictureflag) {
+                if (lastPicture.isNull() || text != lastPictureName) {
+                    lastPicture = GetNamedPicture(text);
+                    lastPictureName = text;
+                }
+                cell.showPicture(lastPicture);
+            } else {
+                cell.showText(text);
+            }
+
+            // Turned counter-clockwise on the page, which is -theta with y down.
+            QTransform place = QTransform::fromTranslate(std::trunc(x), std::trunc(y));
+            place.rotateRadians(-double(theta));
+            painter.setTransform(place);
+            painter.drawImage(QPoint(-cellWidth / 2, -cellHeight / 2), cell.image());
+        }
+    }
+}
+
+QImage LayerRenderer::GetNamedPicture(const QString &name)
+{
+    QImage picture;
+    const QString path = ResolvePictureName(name, document_.theFile());
+    // Only regular files: a name pointing at a pipe or device would block the render.
+    if (!path.isEmpty() && QFileInfo(path).isFile() && picture.load(path) && !picture.isNull())
+        return picture;
+    if (errorPicture_.isNull())
+        errorPicture_ = MakePlaceholderPicture();
+    return errorPicture_;
+}

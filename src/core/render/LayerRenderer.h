@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/geometry/PolyLineList.h"
+
+#include <QColor>
+#include <QImage>
+
+class VolvelleDocument;
+
+// Renders the two square layers of one document. The canvas, the export, the
+// clipboard and printing all call these with different sizes. Each render
+// rebuilds the box polylines; the list of the last render stays here for the
+// canvas's hit testing, and the placeholder picture is made once and kept.
+class LayerRenderer
+{
+public:
+    explicit LayerRenderer(VolvelleDocument &document);
+    // With a given highlight colour; safe to construct off the GUI thread.
+    LayerRenderer(VolvelleDocument &document, const QColor &highlight);
+
+    // The front disc: backdrop, outline, pivot mark and boxes (with a light
+    // grey copy of each box for every further row when asked).
+    QImage CreateFrontPage(int size, bool includeCopies, int curbox);
+    // The turning disc: every row's cell written (or pictured) in its copy of
+    // each box. Text sizes are points at 72 per inch, times textScale. The
+    // page is painted on one of Qt's global pool threads while the caller
+    // waits (GetNamedPicture is called there too), because Qt draws turned
+    // pictures far more cheaply from such a thread.
+    QImage CreateTextPage(int size, float textScale, int curbox);
+
+    // The picture a picture-mode cell names, or the framed "?" placeholder.
+    QImage GetNamedPicture(const QString &name);
+
+    const PolyLineList &currentList() const { return currentList_; }
+
+    // The fill of the selected box; the platform's selection colour by default.
+    void setHighlight(const QColor &colour) { highlight_ = colour; }
+    QColor highlight() const { return highlight_; }
+
+private:
+    // The outline, pivot and every row's cells, onto a white page.
+    void paintTextPage(QImage &page, float textScale);
+
+    VolvelleDocument &document_;
+    PolyLineList currentList_;
+    QImage errorPicture_;
+    QColor highlight_;
+};

@@ -1,0 +1,34 @@
+#include "core/render/NamedPictures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+
+QString ResolvePictureName(const QString &name, const QString &documentFile)
+{
+    if (documentFile.isEmpty())
+        return name;
+    const QString joined = QFileInfo(documentFile).absolutePath() + QLatin1Char('/') + name;
+    if (QFileInfo(joined).absoluteDir().exists())
+        return joined;
+    return name;
+}
+
+QImage MakePlaceholderPicture()
+{
+    QImage picture(32, 32, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setPen(Qt::black);
+    // A frame 31 pixels wide, as the pictures' own rectangle call draws it.
+    painter.drawRect(0, 0, 30, 30);
+    // Text needs the font database, which only a GUI application has.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        QFont font = QGuiApplication::font();
+        font.setPixelSize(24);
+        painter.setFont(font);
+        painter.drawText(QPoint(10, 24), QStringLiteral("?"));
+    }
+    return picture;
+}

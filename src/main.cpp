@@ -1,0 +1,26 @@
+#include "ui/app/App.h"
+#include "ui/prompts/DesktopPrompts.h"
+#include "ui/app/Menu.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Orbiscribe"));
+    QApplication::setOrganizationName(QStringLiteral("Orbiscribe"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/orbiscribe.png")));
+#ifdef Q_OS_MACOS
+    // The menu bar stays reachable with no window open.
+    QApplication::setQuitOnLastWindowClosed(false);
+#endif
+
+    Menu menu;
+    DesktopPrompts prompts;
+    App app(menu, prompts);
+    QStringList files = QApplication::arguments();
+    files.removeFirst();
+    app.start(files);
+    return QApplication::exec();
+}

@@ -1,0 +1,120 @@
+#include "ui/app/App.h"
+
+#include "ui/app/Menu.h"
+#include "core/document/VolvelleFile.h"
+#include "ui/editor/VolvelleWindow.h"
+#include "ui/prompts/Prompts.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <memory>
+
+App::App(Menu &menu, Prompts &prompts, QObject *parent)
+    : QObject(parent)
+    , menu_(menu)
+    , prompts_(prompts)
+{
+    menu_.setApplicationClient(this);
+}
+
+App::~App()
+{
+    menu_.setApplicationClient(nullptr);
+}
+
+void App::start(const QStringList &files)
+{
+    newWindow();
+    for (const QString &file : files)
+        openFile(file);
+}
+
+VolvelleWindow *App::newWindow()
+{
+    auto *window = new VolvelleWindow(menu_, prompts_);
+    connect(window, &VolvelleWindow::openRequested, this, &App::openFile);
+    window->show();
+    window->activateWindow();
+    menu_.updateEnabledStates();
+    return window;
+}
+
+bool App::hasMenuHandler(const QString &name) const
+{
+    return name == QLatin1String("FileNew") || name == QLatin1String("FileOpen")
+           || name == QLatin1String("FileQuit");
+}
+
+bool App::handleMenuCommand(const QString &name, int)
+{
+    if (name == QLatin1String("FileNew"))
+        return _FileNew_Action();
+    if (name == QLatin1String("FileOpen"))
+        return _FileOpen_Action();
+    if (name == QLatin1String("FileQuit"))
+        return _FileQuit_Action();
+    return false;
+}
+
+void App::Event_EnableMenuItems(Menu &menu)
+{
+    menu.enable(QStringLiteral("FileNew"));
+    menu.enable(QStringLiteral("FileOpen"));
+}
+
+bool App::_FileNew_Action()
+{
+    newWindow();
+    return true;
+}
+
+bool App::_FileQuit_Action()
+{
+    // The platform's quit runs: every window is asked to close in turn.
+    return false;
+}
+
+bool App::_FileOpen_Action()
+{
+    const QString path = prompts_.chooseOpenFile(QApplication::activeWindow(), {QStringLiteral("volvelle")});
+    if (!path.isEmpty())
+        openFile(path);
+    return true;
+}
+
+VolvelleWindow *App::reusableWindow() const
+{
+    QList<QWidget *> open;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->isWindow() && !(w->windowType() == Qt::Popup) && !w->testAttribute(Qt::WA_DontShowOnScreen))
+            open.append(w);
+    }
+    if (open.size() != 1)
+        return nullptr;
+    auto *window = qobject_cast<VolvelleWindow *>(open.first());
+    return window && window->IsEmpty() ? window : nullptr;
+}
+
+void App::openFile(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    VolvelleWindow *target = reusableWindow();
+    std::unique_ptr<VolvelleWindow> fresh;
+    if (!target) {
+        fresh = std::make_unique<VolvelleWindow>(menu_, prompts_);
+        target = fresh.get();
+    }
+    const VolvelleFile::OpenResult result = VolvelleFile::open(absolute, target->document().contents());
+    if (result.status != VolvelleFile::OpenStatus::Opened) {
+        // The document stays as it was; a window made for this open goes again.
+        prompts_.showMessage(QApplication::activeWindow(), result.message);
+        return;
+    }
+    target->showOpenedDocument(absolute, result.contents, result.backimage);
+    if (fresh) {
+        connect(target, &VolvelleWindow::openRequested, this, &App::openFile);
+        fresh.release()->show();
+        target->activateWindow();
+    }
+    menu_.updateEnabledStates();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/app/MenuClient.h"
+
+#include <QObject>
+#include <QStringList>
+
+class Menu;
+class Prompts;
+class VolvelleWindow;
+
+// The application object: New, Open and Quit, which work with or without a
+// document window, and the start-up that opens the first window.
+class App : public QObject, public MenuClient
+{
+    Q_OBJECT
+
+public:
+    App(Menu &menu, Prompts &prompts, QObject *parent = nullptr);
+    ~App() override;
+
+    // Opens the first window, then each file named on the command line.
+    void start(const QStringList &files = {});
+
+    VolvelleWindow *newWindow();
+    // Opens a document as the Open command does once the file is chosen.
+    void openFile(const QString &path);
+
+    bool hasMenuHandler(const QString &name) const override;
+    bool handleMenuCommand(const QString &name, int index) override;
+    void Event_EnableMenuItems(Menu &menu) override;
+
+    bool _FileNew_Action();
+    bool _FileOpen_Action();
+    bool _FileQuit_Action();
+
+private:
+    // The only open window when it is an untouched new document.
+    VolvelleWindow *reusableWindow() const;
+
+    Menu &menu_;
+    Prompts &prompts_;
+};

@@ -1,0 +1,275 @@
+#include "ui/app/Menu.h"
+
+#include "ui/app/MenuClient.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+namespace {
+
+const char *const kSizeCaptions[] = {"6",  "7",  "8",  "9",  "10", "11", "12", "13", "14", "15",
+                                     "16", "17", "18", "19", "20", "21", "22", "23", "24", "26",
+                                     "28", "30", "32", "34", "36", "40", "44", "48"};
+
+} // namespace
+
+Menu::Menu(QObject *parent)
+    : QObject(parent)
+{
+    Untitled1();
+    Untitled2();
+    Untitled3();
+    Untitled4();
+    for (QMenu *menu : menus_)
+        connect(menu, &QMenu::aboutToShow, this, &Menu::updateEnabledStates);
+    connect(qApp, &QApplication::focusChanged, this, &Menu::updateEnabledStates);
+    updateEnabledStates();
+}
+
+Menu::~Menu() = default;
+
+QMenu *Menu::addMenu(const QString &name, const QString &caption)
+{
+    ownedMenus_.push_back(std::make_unique<QMenu>(caption));
+    QMenu *menu = ownedMenus_.back().get();
+    menu->setObjectName(name);
+    menus_.append(menu);
+    submenus_.insert(name, menu);
+    info_.insert(menu->menuAction(), ItemInfo{name, false});
+    return menu;
+}
+
+QAction *Menu::addItem(QMenu *menu, const QString &name, const QString &caption, const QString &shortcut,
+                       bool autoEnable)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(name);
+    if (!shortcut.isEmpty())
+        action->setShortcut(QKeySequence(shortcut));
+    items_[name].append(action);
+    info_.insert(action, ItemInfo{name, autoEnable});
+    connect(action, &QAction::triggered, this, [this, action] { dispatch(action); });
+    return action;
+}
+
+void Menu::addSeparator(QMenu *menu, const QString &name, bool autoEnable)
+{
+    QAction *separator = menu->addSeparator();
+    separator->setObjectName(name);
+    items_[name].append(separator);
+    info_.insert(separator, ItemInfo{name, autoEnable});
+}
+
+void Menu::Untitled1()
+{
+    QMenu *file = addMenu(QStringLiteral("UntitledMenu4"), tr("File"));
+    addItem(file, "FileNew", "New", "Ctrl+N", false);
+    addItem(file, "FileOpen", "Open", "Ctrl+O", false);
+    addItem(file, "FileClose", "Close", "Ctrl+W", false);
+    addItem(file, "FileSave", "Save", "Ctrl+S", false);
+    addItem(file, "FileSaveAs", "Save As", QString(), false);
+    addSeparator(file, "UntitledMenu8", false);
+    addItem(file, "FileImportData", "Import Data", "Ctrl+I", false);
+    addItem(file, "FileImportBackdrop", "Import Backdrop", "Ctrl+B", false);
+    addSeparator(file, "UntitledMenu7", true);
+    addItem(file, "FileExportVolvelle", "Export Volvelle", "Ctrl+E", false);
+    addSeparator(file, "UntitledMenu6", false);
+    addItem(file, "FilePageSetup", "Page Setup", QString(), false);
+    addItem(file, "FilePrint", "Print", "Ctrl+P", false);
+    addItem(file, "FilePreview", "Preview", "Ctrl+R", false);
+    addSeparator(file, "UntitledMenu5", false);
+    QAction *quit = addItem(file, "FileQuit", "Quit", "Ctrl+Q", true);
+    quit->setMenuRole(QAction::QuitRole);
+}
+
+void Menu::Untitled2()
+{
+    QMenu *edit = addMenu(QStringLiteral("UntitledMenu1"), tr("Edit"));
+    addItem(edit, "EditUndo", "Undo", "Ctrl+Z", false);
+    addSeparator(edit, "UntitledMenu3", false);
+    addItem(edit, "EditCut", "Cut", "Ctrl+X", false);
+    addItem(edit, "EditCopy", "Copy", "Ctrl+C", false);
+    addItem(edit, "EditPaste", "Paste", "Ctrl+V", false);
+    addItem(edit, "EditClear", "Clear", QString(), false);
+    addSeparator(edit, "UntitledMenu2", false);
+    addItem(edit, "EditZeroAngle", "Zero Angle", QString(), true);
+}
+
+void Menu::Untitled3()
+{
+    QMenu *columns = addMenu(QStringLiteral("Columns"), tr("Columns"));
+    addItem(columns, "ColumnsInsert", "Insert", QString(), true);
+    addItem(columns, "ColumnsDelete", "Delete", QString(), true);
+    addSeparator(columns, "UntitledMenu0", true);
+    addItem(columns, "ColumnsSetName", "Set Name", QString(), true);
+
+    QMenu *font = columns->addMenu("Font");
+    font->setObjectName("ColumnsFont");
+    submenus_.insert("ColumnsFont", font);
+    info_.insert(font->menuAction(), ItemInfo{"ColumnsFont", true});
+    addItem(font, "OneFont", "OneFont", QString(), true)->setCheckable(true);
+
+    QMenu *size = columns->addMenu("Size");
+    size->setObjectName("ColumnsSize");
+    submenus_.insert("ColumnsSize", size);
+    info_.insert(size->menuAction(), ItemInfo{"ColumnsSize", true});
+    for (const char *caption : kSizeCaptions)
+        addItem(size, "OneSize", QString::fromLatin1(caption), QString(), true)->setCheckable(true);
+
+    addItem(columns, "ColumnsShowPicture", "Show Picture", QString(), true)->setCheckable(true);
+}
+
+void Menu::Untitled4()
+{
+    QMenu *rows = addMenu(QStringLiteral("Rows"), tr("Rows"));
+    addItem(rows, "RowsInsert", "Insert", QString(), true);
+    addItem(rows, "RowsDelete", "Delete", QString(), true);
+    QAction *about = addItem(rows, "AppleAboutOrbiscribe", "About Orbiscribe", QString(), false);
+    about->setMenuRole(QAction::AboutRole);
+}
+
+QAction *Menu::item(const QString &name) const
+{
+    const auto found = items_.constFind(name);
+    if (found != items_.constEnd() && !found->isEmpty())
+        return found->first();
+    if (QMenu *menu = submenus_.value(name))
+        return menu->menuAction();
+    return nullptr;
+}
+
+QList<QAction *> Menu::itemArray(const QString &name) const
+{
+    return items_.value(name);
+}
+
+QMenu *Menu::submenu(const QString &name) const
+{
+    return submenus_.value(name);
+}
+
+bool Menu::isAutoEnabled(const QAction *action) const
+{
+    return info_.value(action).autoEnable;
+}
+
+QString Menu::nameOf(const QAction *action) const
+{
+    return info_.value(action).name;
+}
+
+int Menu::indexOf(const QAction *action) const
+{
+    return items_.value(nameOf(action)).indexOf(const_cast<QAction *>(action));
+}
+
+void Menu::installIn(QMenuBar &bar) const
+{
+    for (QMenu *menu : menus_)
+        bar.addMenu(menu);
+}
+
+void Menu::fillFonts(const QStringList &families)
+{
+    if (fontsFilled_ || families.isEmpty())
+        return;
+    fontsFilled_ = true;
+    QMenu *font = submenus_.value("ColumnsFont");
+    QList<QAction *> &fonts = items_["OneFont"];
+    fonts.first()->setText(families.first());
+    for (int i = 1; i < families.size(); ++i)
+        addItem(font, "OneFont", families.at(i), QString(), true)->setCheckable(true);
+    updateEnabledStates();
+}
+
+MenuClient *Menu::frontClient() const
+{
+    if (frontOverride_)
+        return frontOverride_;
+    QWidget *front = QApplication::activeWindow();
+    if (!front) {
+        // Between a window's opening and its activation the last shown window is in front.
+        const auto windows = QApplication::topLevelWidgets();
+        for (QWidget *w : windows)
+            if (w->isVisible() && dynamic_cast<MenuClient *>(w))
+                front = w;
+    }
+    return dynamic_cast<MenuClient *>(front);
+}
+
+void Menu::forgetClient(const MenuClient *client)
+{
+    if (frontOverride_ == client)
+        frontOverride_ = nullptr;
+    if (appClient_ == client)
+        appClient_ = nullptr;
+}
+
+void Menu::enable(const QString &name)
+{
+    if (QMenu *menu = submenus_.value(name)) {
+        menu->menuAction()->setEnabled(true);
+        return;
+    }
+    for (QAction *action : items_.value(name))
+        action->setEnabled(true);
+}
+
+void Menu::updateEnabledStates()
+{
+    MenuClient *front = frontClient();
+    for (auto it = info_.constBegin(); it != info_.constEnd(); ++it) {
+        QAction *action = const_cast<QAction *>(it.key());
+        const bool topMenu = menus_.contains(action->menu());
+        if (topMenu || action->isSeparator())
+            continue;
+        const QString &name = it->name;
+        const bool handled = (front && front->hasMenuHandler(name))
+                             || (appClient_ && appClient_->hasMenuHandler(name));
+        action->setEnabled(it->autoEnable && handled);
+    }
+    if (front)
+        front->Event_EnableMenuItems(*this);
+    if (appClient_)
+        appClient_->Event_EnableMenuItems(*this);
+}
+
+void Menu::quitWhenAllClose()
+{
+    // Every window is asked in turn; a refusal stops the quit. Where the
+    // program would otherwise keep running without windows, it ends here.
+    QApplication::closeAllWindows();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isWindow() && w->windowType() != Qt::Popup)
+            return;
+    QCoreApplication::quit();
+}
+
+void Menu::choose(const QString &name, int index)
+{
+    const QList<QAction *> actions = items_.value(name);
+    if (actions.isEmpty())
+        return;
+    // Triggering flips a checkable item first, exactly as choosing it does.
+    actions.value(qMax(0, index), actions.first())->trigger();
+}
+
+void Menu::dispatch(QAction *action)
+{
+    const QString name = nameOf(action);
+    const int index = indexOf(action);
+    bool handled = false;
+    MenuClient *front = frontClient();
+    if (front)
+        front->commitPendingEdits();
+    if (front && front->hasMenuHandler(name))
+        handled = front->handleMenuCommand(name, index);
+    if (!handled && appClient_ && appClient_->hasMenuHandler(name))
+        handled = appClient_->handleMenuCommand(name, index);
+    if (!handled && name == QLatin1String("FileQuit"))
+        quitWhenAllClose();
+    updateEnabledStates();
+}

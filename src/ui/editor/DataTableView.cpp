@@ -1,0 +1,103 @@
+#include "ui/editor/DataTableView.h"
+
+#include <QDropEvent>
+#include <QHeaderView>
+
+DataTableView::DataTableView(QWidget *parent)
+    : QTableView(parent)
+{
+    setObjectName(QStringLiteral("ViewData"));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setShowGrid(false);
+    setSortingEnabled(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                    | QAbstractItemView::DoubleClicked);
+    setTabKeyNavigation(false);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::InternalMove);
+    setDropIndicatorShown(true);
+    setDragDropOverwriteMode(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    QFont tableFont = font();
+    tableFont.setPointSize(10);
+    setFont(tableFont);
+}
+
+int DataTableView::selectedRow() const
+{
+    if (!selectionModel())
+        return -1;
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void DataTableView::commitOpenEditor()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    QWidget *editor = indexWidget(currentIndex());
+    if (!editor)
+        return;
+    commitData(editor);
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void DataTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const QModelIndex edited = currentIndex();
+    if (hint == QAbstractItemDelegate::EditNextItem) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        emit tabPressed(edited.row(), edited.column());
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
+int DataTableView::dropRowAt(const QPoint &viewportPosition) const
+{
+    // The dragged row takes the place of the row it is dropped on; below the
+    // last row it becomes the last.
+    const int row = rowAt(viewportPosition.y());
+    return row >= 0 ? row : (model() ? model()->rowCount() - 1 : -1);
+}
+
+void DataTableView::startDrag(Qt::DropActions supportedActions)
+{
+    dragSourceRow_ = selectedRow();
+    if (dragSourceRow_ < 0)
+        dragSourceRow_ = currentIndex().row();
+    QTableView::startDrag(supportedActions);
+    dragSourceRow_ = -1;
+}
+
+void DataTableView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->source() != this) {
+        event->ignore();
+        return;
+    }
+    QTableView::dragMoveEvent(event);
+    event->acceptProposedAction();
+}
+
+void DataTableView::dropEvent(QDropEvent *event)
+{
+    if (event->source() != this || dragSourceRow_ < 0) {
+        event->ignore();
+        return;
+    }
+    const int to = dropRowAt(event->position().toPoint());
+    const int from = dragSourceRow_;
+    // The move is ours; the view must not also remove the dragged rows.
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+    if (to >= 0 && to != from)
+        emit rowMoveRequested(from, to);
+}

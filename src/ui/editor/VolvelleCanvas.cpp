@@ -1,0 +1,300 @@
+#include "ui/editor/VolvelleCanvas.h"
+
+#include "core/document/VolvelleDocument.h"
+#include "core/render/LayerRenderer.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace {
+
+constexpr float kHitTolerance = 0.005f;
+constexpr int kMargin = 10;
+
+// Two cursor pictures of our own, drawn once: a double arrow for sizing and a
+// curved arrow for turning, black with a white rim so they show on any fill.
+QPixmap cursorPicture(const QPainterPath &shape)
+{
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(shape);
+    p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(shape);
+    return picture;
+}
+
+QPainterPath scalerShape()
+{
+    QPainterPath path;
+    path.moveTo(6, 16);
+    path.lineTo(26, 16);
+    path.moveTo(6, 16);
+    path.lineTo(11, 11);
+    path.moveTo(6, 16);
+    path.lineTo(11, 21);
+    path.moveTo(26, 16);
+    path.lineTo(21, 11);
+    path.moveTo(26, 16);
+    path.lineTo(21, 21);
+    path.moveTo(16, 6);
+    path.lineTo(16, 26);
+    return path;
+}
+
+QPainterPath rotaterShape()
+{
+    QPainterPath path;
+    path.arcMoveTo(QRectF(6, 6, 20, 20), 200);
+    path.arcTo(QRectF(6, 6, 20, 20), 200, -250);
+    const QPointF end = path.currentPosition();
+    path.moveTo(end);
+    path.lineTo(end + QPointF(-6, -1));
+    path.moveTo(end);
+    path.lineTo(end + QPointF(1, -6));
+    return path;
+}
+
+} // namespace
+
+VolvelleCanvas::VolvelleCanvas(VolvelleDocument &document, LayerRenderer &renderer, QWidget *parent)
+    : QWidget(parent)
+    , document_(document)
+    , renderer_(renderer)
+    , currentBox_([] { return -1; })
+    , selectBox_([](int) {})
+{
+    setObjectName(QStringLiteral("Volvelle"));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    Event_Resized();
+}
+
+void VolvelleCanvas::setSelection(std::function<int()> currentBox, std::function<void(int)> selectBox)
+{
+    currentBox_ = std::move(currentBox);
+    selectBox_ = std::move(selectBox);
+}
+
+void VolvelleCanvas::showPreviewOnce()
+{
+    showingPreview_ = true;
+    repaint();
+}
+
+int VolvelleCanvas::layerSize() const
+{
+    return std::min(width(), height()) - kMargin;
+}
+
+QPoint VolvelleCanvas::layerOrigin() const
+{
+    const int size = layerSize();
+    return QPoint(width() / 2 - size / 2, height() / 2 - size / 2);
+}
+
+void VolvelleCanvas::toModel(const QPoint &pixel, float &x, float &y) const
+{
+    const QPoint origin = layerOrigin();
+    converter_.ConvertFromInput(pixel.x() - origin.x(), pixel.y() - origin.y(), x, y);
+}
+
+void VolvelleCanvas::Event_Resized()
+{
+    const int size = layerSize();
+    converter_.SetupUniformTransform(size, size);
+}
+
+void VolvelleCanvas::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Event_Resized();
+}
+
+void VolvelleCanvas::paintEvent(QPaintEvent *)
+{
+    QPainter g(this);
+    DrawVolvelle(g);
+}
+
+void VolvelleCanvas::DrawVolvelle(QPainter &g)
+{
+    Event_Resized();
+    g.fillRect(rect(), Qt::white);
+    const int size = layerSize();
+    if (size > 0) {
+        // Render at device pixels so the picture stays sharp on high-DPI screens.
+        const qreal ratio = devicePixelRatioF();
+        const int pixels = int(std::lround(size * ratio));
+        QImage picture = showingPreview_ ? renderer_.CreateTextPage(pixels, float(ratio), currentBox_())
+                                         : renderer_.CreateFrontPage(pixels, true, currentBox_());
+        picture.setDevicePixelRatio(ratio);
+        g.drawImage(layerOrigin(), picture);
+        listBuilt_ = true;
+    }
+    showingPreview_ = false;
+}
+
+bool VolvelleCanvas::Volvelle_MouseDown(const QPoint &pixel)
+{
+    if (!listBuilt_)
+        return false;
+    float mx = 0.0f;
+    float my = 0.0f;
+    toModel(pixel, mx, my);
+    QString kind;
+    int lineIndex = 0;
+    int part = 0;
+    bool hit = false;
+    const PolyLineList &list = renderer_.currentList();
+    const int current = currentBox_();
+    // The selected box wins over any box lying above it.
+    if (current >= 0 && current < document_.columns()) {
+        const int own = document_.box(current).boxpolylinenumber;
+        if (own >= 0 && own < list.nlines) {
+            PolyLineList single;
+            single.append(list.lines[size_t(own)]);
+            if (single.atXY(mx, my, kHitTolerance, kind, lineIndex, part)) {
+                lineIndex = own;
+                hit = true;
+            }
+        }
+    }
+    if (!hit)
+        hit = list.atXY(mx, my, kHitTolerance, kind, lineIndex, part);
+
+    int column = -1;
+    if (hit) {
+        for (int i = 0; i < document_.columns(); ++i) {
+            if (document_.box(i).boxpolylinenumber == lineIndex) {
+                column = i;
+                break;
+            }
+        }
+    }
+    if (column < 0) {
+        selectBox_(-1);
+        update();
+        return false;
+    }
+    draglastx_ = mx;
+    draglasty_ = my;
+    selectBox_(column);
+    if (kind == QLatin1String("polygon")) {
+        dragwhat_ = QStringLiteral("box");
+    } else if (kind == QLatin1String("edge")) {
+        dragwhat_ = QStringLiteral("size");
+        dragNthPt_ = part;
+    } else {
+        dragwhat_ = QStringLiteral("angle");
+    }
+    update();
+    return true;
+}
+
+void VolvelleCanvas::DoMouseDrag(const QPoint &pixel)
+{
+    float mx = 0.0f;
+    float my = 0.0f;
+    toModel(pixel, mx, my);
+    if (mx == draglastx_ && my == draglasty_)
+        return;
+    const int b = currentBox_();
+    if (b < 0 || b >= document_.columns())
+        return;
+    const float dx = mx - draglastx_;
+    const float dy = my - draglasty_;
+    Box box = document_.box(b);
+    if (dragwhat_ == QLatin1String("box")) {
+        box.boxx += dx;
+        box.boxy += dy;
+    } else if (dragwhat_ == QLatin1String("size")) {
+        switch (dragNthPt_) {
+        case 0:
+            box.boxy += dy;
+            box.boxdy -= dy;
+            break;
+        case 1:
+            box.boxdx += dx;
+            break;
+        case 2:
+            box.boxdy += dy;
+            break;
+        case 3:
+            box.boxx += dx;
+            box.boxdx -= dx;
+            break;
+        default:
+            break;
+        }
+    } else if (dragwhat_ == QLatin1String("angle")) {
+        box.boxorientation = float(std::atan2(double(my) - box.boxy, double(mx) - box.boxx));
+    }
+    draglastx_ = mx;
+    draglasty_ = my;
+    document_.setBox(b, box);
+    update();
+}
+
+void VolvelleCanvas::Volvelle_MouseMove(const QPoint &pixel)
+{
+    if (!listBuilt_)
+        return;
+    Event_Resized();
+    float mx = 0.0f;
+    float my = 0.0f;
+    toModel(pixel, mx, my);
+    QString kind;
+    int lineIndex = 0;
+    int part = 0;
+    if (!renderer_.currentList().atXY(mx, my, kHitTolerance, kind, lineIndex, part))
+        kind.clear();
+    if (kind == QLatin1String("edge"))
+        setCursor(scalerCursor());
+    else if (kind == QLatin1String("point"))
+        setCursor(rotaterCursor());
+    else
+        setCursor(Qt::ArrowCursor);
+}
+
+void VolvelleCanvas::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    dragging_ = Volvelle_MouseDown(event->position().toPoint());
+}
+
+void VolvelleCanvas::mouseMoveEvent(QMouseEvent *event)
+{
+    if (dragging_ && (event->buttons() & Qt::LeftButton))
+        DoMouseDrag(event->position().toPoint());
+    else
+        Volvelle_MouseMove(event->position().toPoint());
+}
+
+void VolvelleCanvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !dragging_)
+        return;
+    DoMouseDrag(event->position().toPoint());
+    dragging_ = false;
+}
+
+const QCursor &VolvelleCanvas::scalerCursor()
+{
+    if (!scaler_)
+        scaler_.emplace(cursorPicture(scalerShape()), 16, 16);
+    return *scaler_;
+}
+
+const QCursor &VolvelleCanvas::rotaterCursor()
+{
+    if (!rotater_)
+        rotater_.emplace(cursorPicture(rotaterShape()), 16, 16);
+    return *rotater_;
+}

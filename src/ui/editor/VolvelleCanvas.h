@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/geometry/TwoDConverter.h"
+
+#include <QCursor>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class LayerRenderer;
+class VolvelleDocument;
+
+// The editing canvas: shows the front layer (or, once after Preview, the text
+// layer) centred with a 5-pixel margin, and lets the mouse move a box by its
+// inside, size it by an edge and turn it by a corner. The mouse is mapped
+// through the same square the picture is drawn in, so what is grabbed is what
+// is drawn under the pointer.
+class VolvelleCanvas : public QWidget
+{
+    Q_OBJECT
+
+public:
+    VolvelleCanvas(VolvelleDocument &document, LayerRenderer &renderer, QWidget *parent = nullptr);
+
+    // How the canvas reads and changes the window's selected box.
+    void setSelection(std::function<int()> currentBox, std::function<void(int)> selectBox);
+
+    // The next paint shows the text layer; any later paint the front layer again.
+    void showPreviewOnce();
+    bool showingPreview() const { return showingPreview_; }
+
+    // Edge of the layer square drawn on the canvas: min(W, H) - 10.
+    int layerSize() const;
+    // Top-left corner of the layer square on the canvas.
+    QPoint layerOrigin() const;
+    // Model coordinates of a canvas pixel.
+    void toModel(const QPoint &pixel, float &x, float &y) const;
+    const TwoDConverter &converter() const { return converter_; }
+
+    QString dragwhat() const { return dragwhat_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void DrawVolvelle(QPainter &g);
+    void Event_Resized();
+    bool Volvelle_MouseDown(const QPoint &pixel);
+    void DoMouseDrag(const QPoint &pixel);
+    void Volvelle_MouseMove(const QPoint &pixel);
+    const QCursor &scalerCursor();
+    const QCursor &rotaterCursor();
+
+    VolvelleDocument &document_;
+    LayerRenderer &renderer_;
+    std::function<int()> currentBox_;
+    std::function<void(int)> selectBox_;
+    TwoDConverter converter_;
+    bool showingPreview_ = false;
+    bool listBuilt_ = false;
+    bool dragging_ = false;
+    QString dragwhat_;
+    float draglastx_ = 0.0f;
+    float draglasty_ = 0.0f;
+    int dragNthPt_ = 0;
+    std::optional<QCursor> scaler_;
+    std::optional<QCursor> rotater_;
+};

@@ -1,0 +1,598 @@
+#include "ui/editor/VolvelleWindow.h"
+
+#include "ui/app/AboutOrbiscribe.h"
+#include "ui/app/Menu.h"
+#include "core/document/VolvelleFile.h"
+#include "ui/editor/DataTableView.h"
+#include "ui/editor/VolvelleCanvas.h"
+#include "ui/import/ImportDataCommand.h"
+#include "ui/prompts/Prompts.h"
+#include "ui/output/ExportDialog.h"
+#include "ui/output/OutputCommand.h"
+#include "ui/output/PrintWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QMimeData>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+const QSize kContentSize(552, 703);
+const QString kUntitled = QStringLiteral("Untitled Volvelle");
+
+// How the size menu writes a size: a whole size as its digits alone.
+QString sizeCaption(float size)
+{
+    return QString::number(double(size), 'g', 7);
+}
+
+} // namespace
+
+VolvelleWindow::VolvelleWindow(Menu &menu, Prompts &prompts, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , menu_(menu)
+    , prompts_(prompts)
+    , document_(this)
+    , renderer_(document_)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAcceptDrops(true);
+    setWindowTitle(kUntitled);
+
+    auto *bar = new QMenuBar(this);
+    menu_.installIn(*bar);
+    setMenuBar(bar);
+
+    content_ = new QWidget(this);
+    setCentralWidget(content_);
+    canvas_ = new VolvelleCanvas(document_, renderer_, content_);
+    canvas_->setSelection([this] { return curbox_; }, [this](int column) { SelectBox(column); });
+    table_ = new DataTableView(content_);
+    table_->setModel(&document_);
+
+    connect(table_, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex &index) { ViewData_CellClick(index.row(), index.column()); });
+    connect(table_, &DataTableView::tabPressed, this,
+            [this](int row, int column) { ViewData_CellKeyDown(row, column, QStringLiteral("\t")); });
+    connect(table_->horizontalHeader(), &QHeaderView::sectionPressed, this,
+            [this](int column) { ViewData_HeaderPressed(column); });
+    connect(table_, &DataTableView::rowMoveRequested, this, [this](int from, int to) {
+        document_.moveRow(from, to);
+        table_->selectRow(to);
+    });
+    connect(&document_, &VolvelleDocument::layoutContentChanged, this, &VolvelleWindow::redrawCanvas);
+
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    resize(kContentSize.width(), kContentSize.height() + (bar->isNativeMenuBar() ? 0 : bar->sizeHint().height()));
+    layoutControls();
+
+    AddMenuHandlers();
+    Event_Open();
+}
+
+VolvelleWindow::~VolvelleWindow()
+{
+    menu_.forgetClient(this);
+    // The controls go before the document they show.
+    delete takeCentralWidget();
+}
+
+void VolvelleWindow::commitPendingEdits()
+{
+    table_->commitOpenEditor();
+}
+
+void VolvelleWindow::Event_Open()
+{
+    menu_.fillFonts(QFontDatabase::families());
+    DoNewBox(QStringLiteral("First"), false);
+    document_.setModified(false);
+}
+
+void VolvelleWindow::layoutControls()
+{
+    // The canvas keeps its margins on all sides; the table keeps its height
+    // and its distance to the bottom edge.
+    const int w = content_->width();
+    const int h = content_->height();
+    canvas_->setGeometry(13, 7, std::max(0, w - 26), std::max(0, h - 7 - 170));
+    table_->setGeometry(13, h - 158, std::max(0, w - 26), 149);
+}
+
+void VolvelleWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (content_) {
+        content_->resize(centralWidget()->size());
+        layoutControls();
+    }
+}
+
+void VolvelleWindow::DoNewBox(const QString &name, bool addColumn)
+{
+    Box box = Box::newBox();
+    for (QAction *font : menu_.itemArray(QStringLiteral("OneFont"))) {
+        if (font->isChecked()) {
+            box.boxtextfont = font->text();
+            break;
+        }
+    }
+    for (QAction *size : menu_.itemArray(QStringLiteral("OneSize"))) {
+        if (size->isChecked()) {
+            box.boxtextsize = size->text().toFloat();
+            break;
+        }
+    }
+    box.boxpictureflag = menu_.item(QStringLiteral("ColumnsShowPicture"))->isChecked();
+
+    int n = 0;
+    if (addColumn) {
+        n = document_.columns();
+        document_.appendColumn(name, box);
+    } else {
+        document_.setBox(0, box);
+    }
+    document_.setModified(true);
+    SelectBox(n);
+    redrawCanvas();
+}
+
+void VolvelleWindow::SelectBox(int column)
+{
+    curbox_ = column;
+    updating_ = true;
+    if (column >= 0 && document_.columns() > 0) {
+        document_.setMarkedColumn(std::min(column, document_.columns() - 1));
+        const Box &box = document_.box(std::min(column, document_.columns() - 1));
+        menu_.item(QStringLiteral("ColumnsShowPicture"))->setChecked(box.boxpictureflag);
+        for (QAction *font : menu_.itemArray(QStringLiteral("OneFont")))
+            font->setChecked(font->text().compare(box.boxtextfont, Qt::CaseInsensitive) == 0);
+        const QString size = sizeCaption(box.boxtextsize);
+        for (QAction *item : menu_.itemArray(QStringLiteral("OneSize")))
+            item->setChecked(item->text().compare(size, Qt::CaseInsensitive) == 0);
+    }
+    updating_ = false;
+}
+
+QImage VolvelleWindow::CreateFrontPage(int size, bool includeCopies)
+{
+    return renderer_.CreateFrontPage(size, includeCopies, curbox_);
+}
+
+QImage VolvelleWindow::CreateTextPage(int size, float textScale)
+{
+    return renderer_.CreateTextPage(size, textScale, curbox_);
+}
+
+void VolvelleWindow::redrawCanvas()
+{
+    canvas_->update();
+}
+
+void VolvelleWindow::updateTitle()
+{
+    setWindowTitle(document_.theFile().isEmpty() ? kUntitled : QFileInfo(document_.theFile()).fileName());
+}
+
+void VolvelleWindow::showOpenedDocument(const QString &path, const DocumentContents &contents,
+                                        const QImage &backimage)
+{
+    document_.setTheFile(path);
+    document_.replaceContents(contents, backimage);
+    clearSelection();
+    document_.setModified(false);
+    updateTitle();
+}
+
+// ---------------------------------------------------------------- menus
+
+void VolvelleWindow::AddMenuHandlers()
+{
+    auto plain = [](bool (VolvelleWindow::*handler)(), VolvelleWindow *self) {
+        return [self, handler](int) { return (self->*handler)(); };
+    };
+    handlers_ = {
+        {"FileClose", plain(&VolvelleWindow::_FileClose_Action, this)},
+        {"FileSave", plain(&VolvelleWindow::_FileSave_Action, this)},
+        {"FileSaveAs", plain(&VolvelleWindow::_FileSaveAs_Action, this)},
+        {"FileImportData", plain(&VolvelleWindow::_FileImportData_Action, this)},
+        {"FilePreview", plain(&VolvelleWindow::_FilePreview_Action, this)},
+        {"FilePageSetup", plain(&VolvelleWindow::_FilePageSetup_Action, this)},
+        {"FileImportBackdrop", plain(&VolvelleWindow::_FileImportBackdrop_Action, this)},
+        {"FileExportVolvelle", plain(&VolvelleWindow::_FileExportVolvelle_Action, this)},
+        {"FilePrint", plain(&VolvelleWindow::_FilePrint_Action, this)},
+        {"EditCopy", plain(&VolvelleWindow::_EditCopy_Action, this)},
+        {"AppleAboutOrbiscribe", plain(&VolvelleWindow::_AppleAboutOrbiscribe_Action, this)},
+        {"OneSize", [this](int index) { return _OneSize_Action(index); }},
+        {"OneFont", [this](int index) { return _OneFont_Action(index); }},
+        {"ColumnsShowPicture", plain(&VolvelleWindow::_ColumnsShowPicture_Action, this)},
+        {"ColumnsSetName", plain(&VolvelleWindow::_ColumnsSetName_Action, this)},
+        {"ColumnsInsert", plain(&VolvelleWindow::_ColumnsInsert_Action, this)},
+        {"ColumnsDelete", plain(&VolvelleWindow::_ColumnsDelete_Action, this)},
+        {"EditZeroAngle", plain(&VolvelleWindow::_EditZeroAngle_Action, this)},
+        {"RowsInsert", plain(&VolvelleWindow::_RowsInsert_Action, this)},
+        {"RowsDelete", plain(&VolvelleWindow::_RowsDelete_Action, this)},
+    };
+}
+
+bool VolvelleWindow::hasMenuHandler(const QString &name) const
+{
+    return handlers_.contains(name);
+}
+
+bool VolvelleWindow::handleMenuCommand(const QString &name, int index)
+{
+    const auto handler = handlers_.constFind(name);
+    return handler != handlers_.constEnd() && (*handler)(index);
+}
+
+void VolvelleWindow::Event_EnableMenuItems(Menu &menu)
+{
+    for (const char *name : {"FileClose", "FileSave", "FileSaveAs", "FileImportData", "FileImportBackdrop",
+                             "FileExportVolvelle", "FilePageSetup", "FilePrint", "FilePreview", "EditCopy",
+                             "ColumnsInsert", "ColumnsFont", "OneFont", "ColumnsSize", "OneSize",
+                             "ColumnsShowPicture"})
+        menu.enable(QString::fromLatin1(name));
+    if (curbox_ >= 0) {
+        for (const char *name : {"ColumnsSetName", "ColumnsDelete", "EditZeroAngle", "RowsInsert"})
+            menu.enable(QString::fromLatin1(name));
+        if (table_->selectedRow() >= 0)
+            menu.enable(QStringLiteral("RowsDelete"));
+    }
+    menu.enable(QStringLiteral("AppleAboutOrbiscribe"));
+}
+
+void VolvelleWindow::checkOnlyAndApply(const QString &arrayName, int index,
+                                       const std::function<void(Box &, const QString &)> &apply)
+{
+    const QList<QAction *> items = menu_.itemArray(arrayName);
+    for (int i = 0; i < items.size(); ++i)
+        items[i]->setChecked(i == index);
+    // With no box selected only the check mark moves; the next new box takes it.
+    if (index >= 0 && index < items.size() && curbox_ >= 0 && curbox_ < document_.columns()) {
+        Box box = document_.box(curbox_);
+        apply(box, items[index]->text());
+        document_.setBox(curbox_, box);
+    }
+}
+
+bool VolvelleWindow::_OneFont_Action(int index)
+{
+    checkOnlyAndApply(QStringLiteral("OneFont"), index,
+                      [](Box &box, const QString &caption) { box.boxtextfont = caption; });
+    return true;
+}
+
+bool VolvelleWindow::_OneSize_Action(int index)
+{
+    checkOnlyAndApply(QStringLiteral("OneSize"), index,
+                      [](Box &box, const QString &caption) { box.boxtextsize = caption.toFloat(); });
+    return true;
+}
+
+bool VolvelleWindow::_ColumnsShowPicture_Action()
+{
+    QAction *showPicture = menu_.item(QStringLiteral("ColumnsShowPicture"));
+    // A checkable action has already flipped itself when it was triggered from the menu.
+    const bool state = showPicture->isChecked();
+    if (curbox_ >= 0 && curbox_ < document_.columns()) {
+        Box box = document_.box(curbox_);
+        box.boxpictureflag = state;
+        document_.setBox(curbox_, box);
+    }
+    return true;
+}
+
+bool VolvelleWindow::_AppleAboutOrbiscribe_Action()
+{
+    AboutOrbiscribe *about = AboutOrbiscribe::showNew();
+    // New, Open and Quit stay reachable by their keys while About is in front.
+    about->addActions({menu_.item(QStringLiteral("FileNew")), menu_.item(QStringLiteral("FileOpen")),
+                       menu_.item(QStringLiteral("FileQuit"))});
+    return true;
+}
+
+// ---------------------------------------------------------------- table
+
+void VolvelleWindow::openCell(int row, int column)
+{
+    if (row < 0 || row >= document_.rows() || column < 0 || column >= document_.columns())
+        return;
+    const QModelIndex cell = document_.index(row, column);
+    table_->setCurrentIndex(cell);
+    table_->edit(cell);
+}
+
+bool VolvelleWindow::ViewData_CellClick(int row, int column)
+{
+    SelectBox(column);
+    redrawCanvas();
+    openCell(row, column);
+    return false;
+}
+
+bool VolvelleWindow::ViewData_CellKeyDown(int row, int column, const QString &key)
+{
+    if (!key.startsWith(QChar(9)))
+        return false;
+    int nextColumn = column + 1;
+    int nextRow = row;
+    if (nextColumn >= document_.columns()) {
+        nextColumn = 0;
+        nextRow = row + 1;
+    }
+    // Tab in the last cell of the last row stays where it is.
+    if (nextRow >= document_.rows())
+        return true;
+    SelectBox(nextColumn);
+    redrawCanvas();
+    openCell(nextRow, nextColumn);
+    return true;
+}
+
+bool VolvelleWindow::ViewData_HeaderPressed(int column)
+{
+    if (!updating_) {
+        SelectBox(column);
+        redrawCanvas();
+    }
+    return true;
+}
+
+QString VolvelleWindow::AskFor(const QString &question)
+{
+    return prompts_.askFor(this, question);
+}
+
+bool VolvelleWindow::_RowsInsert_Action()
+{
+    const int selected = table_->selectedRow();
+    const int at = selected >= 0 ? selected : document_.rows();
+    document_.insertEmptyRow(at);
+    table_->selectRow(at);
+    redrawCanvas();
+    return true;
+}
+
+bool VolvelleWindow::_RowsDelete_Action()
+{
+    const int selected = table_->selectedRow();
+    if (selected >= 0 && document_.rows() > 1)
+        document_.removeRowAt(selected);
+    redrawCanvas();
+    return true;
+}
+
+bool VolvelleWindow::_ColumnsInsert_Action()
+{
+    const QString name = AskFor(QStringLiteral("Name of the new column"));
+    if (!name.isEmpty())
+        DoNewBox(name, true);
+    return true;
+}
+
+void VolvelleWindow::clearSelection()
+{
+    curbox_ = -1;
+    updating_ = true;
+    document_.setMarkedColumn(-1);
+    updating_ = false;
+}
+
+bool VolvelleWindow::_ColumnsDelete_Action()
+{
+    if (curbox_ < 0 || curbox_ >= document_.columns() || document_.columns() <= 1)
+        return true;
+    document_.removeColumnAt(curbox_);
+    clearSelection();
+    redrawCanvas();
+    return true;
+}
+
+bool VolvelleWindow::_ColumnsSetName_Action()
+{
+    const QString name = AskFor(QStringLiteral("New name for the column"));
+    // With no box selected there is no column to rename.
+    if (!name.isEmpty() && curbox_ >= 0)
+        document_.setHeading(curbox_, name);
+    return true;
+}
+
+bool VolvelleWindow::_EditZeroAngle_Action()
+{
+    if (curbox_ < 0 || curbox_ >= document_.columns())
+        return true;
+    Box box = document_.box(curbox_);
+    box.boxorientation = 0.0f;
+    document_.setBox(curbox_, box);
+    redrawCanvas();
+    return true;
+}
+
+// ---------------------------------------------------------------- files
+
+bool VolvelleWindow::DoSave()
+{
+    const QString path = document_.theFile();
+    if (path.isEmpty())
+        return false;
+    const VolvelleFile::SaveResult result = VolvelleFile::save(document_.contents(), path);
+    if (result.status != VolvelleFile::SaveStatus::Saved) {
+        prompts_.showMessage(this, result.message);
+        return false;
+    }
+    document_.setModified(false);
+    updateTitle();
+    return true;
+}
+
+bool VolvelleWindow::saveDocument(bool askForFile)
+{
+    const QString previous = document_.theFile();
+    if (askForFile || previous.isEmpty()) {
+        const QString chosen =
+            prompts_.chooseSaveFile(this, QStringLiteral("volvelle"), QStringLiteral("Saved Volvelle"));
+        if (chosen.isEmpty())
+            return false;
+        document_.setTheFile(chosen);
+    }
+    if (DoSave())
+        return true;
+    // The window stays bound to the file its title names.
+    document_.setTheFile(previous);
+    return false;
+}
+
+bool VolvelleWindow::_FileSave_Action()
+{
+    saveDocument(false);
+    return true;
+}
+
+bool VolvelleWindow::_FileSaveAs_Action()
+{
+    saveDocument(true);
+    return true;
+}
+
+bool VolvelleWindow::_FileImportData_Action()
+{
+    // A changed document redraws the canvas itself; the import clears the
+    // selection when its column is gone.
+    runImportData(this, document_, curbox_, prompts_);
+    return true;
+}
+
+bool VolvelleWindow::_FileImportBackdrop_Action()
+{
+    if (RunImportBackdrop(this, document_, prompts_))
+        canvas_->repaint();
+    return true;
+}
+
+bool VolvelleWindow::_FilePageSetup_Action()
+{
+    RunPageSetup(this, document_, prompts_);
+    return true;
+}
+
+bool VolvelleWindow::_FileExportVolvelle_Action()
+{
+    ExportDialog dialog(document_, renderer_, curbox_, prompts_, this);
+    prompts_.execDialog(dialog);
+    return true;
+}
+
+bool VolvelleWindow::_FilePrint_Action()
+{
+    PrintWindow dialog(document_, renderer_, curbox_, prompts_, this);
+    prompts_.execDialog(dialog);
+    return true;
+}
+
+bool VolvelleWindow::_FilePreview_Action()
+{
+    canvas_->showPreviewOnce();
+    return true;
+}
+
+bool VolvelleWindow::_EditCopy_Action()
+{
+    const int n = std::min(canvas_->width(), canvas_->height());
+    if (n <= 0)
+        return true;
+    const QImage picture = canvas_->showingPreview() ? CreateTextPage(n, 1.0f) : CreateFrontPage(n, false);
+    QApplication::clipboard()->setImage(picture);
+    return true;
+}
+
+// ---------------------------------------------------------------- closing
+
+bool VolvelleWindow::CheckClose()
+{
+    commitPendingEdits();
+    if (!document_.modified())
+        return true;
+    const QString answer = prompts_.askYesOrNo(
+        this, QStringLiteral("The window ") + windowTitle()
+                  + QStringLiteral(" has been modified, do you want to save your changes?"));
+    if (answer.compare(QLatin1String("cancel"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (answer.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
+        return saveDocument(false); // a cancelled or failed save keeps the window open
+    return true;
+}
+
+bool VolvelleWindow::Event_CancelClose(bool)
+{
+    if (CheckClose()) {
+        document_.setModified(false);
+        return false;
+    }
+    return true;
+}
+
+void VolvelleWindow::closeEvent(QCloseEvent *event)
+{
+    commitPendingEdits();
+    if (closeAgreed_ || !Event_CancelClose(false)) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+bool VolvelleWindow::_FileClose_Action()
+{
+    if (CheckClose()) {
+        // Already agreed: the close event must not ask a second time.
+        closeAgreed_ = true;
+        close();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- dropped files
+
+namespace {
+
+QStringList droppedDocuments(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile() && url.toLocalFile().endsWith(QLatin1String(".vol"), Qt::CaseInsensitive))
+            paths.append(url.toLocalFile());
+    return paths;
+}
+
+} // namespace
+
+void VolvelleWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedDocuments(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        QMainWindow::dragEnterEvent(event);
+}
+
+void VolvelleWindow::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = droppedDocuments(event->mimeData());
+    if (paths.isEmpty()) {
+        QMainWindow::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    for (const QString &path : paths)
+        emit openRequested(path);
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "ui/app/MenuClient.h"
+#include "core/document/VolvelleDocument.h"
+#include "core/render/LayerRenderer.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+
+class DataTableView;
+class Menu;
+class Prompts;
+class VolvelleCanvas;
+
+// One document window: the canvas above, the data table below, the shared
+// menu bar on top. It owns its document and the view state (the selected box,
+// the renderer with the last polyline list) and runs the menu commands that
+// act on one document.
+class VolvelleWindow : public QMainWindow, public MenuClient
+{
+    Q_OBJECT
+
+public:
+    VolvelleWindow(Menu &menu, Prompts &prompts, QWidget *parent = nullptr);
+    ~VolvelleWindow() override;
+
+    VolvelleDocument &document() { return document_; }
+    const VolvelleDocument &document() const { return document_; }
+    VolvelleCanvas &canvas() { return *canvas_; }
+    DataTableView &table() { return *table_; }
+    LayerRenderer &renderer() { return renderer_; }
+
+    int curbox() const { return curbox_; }
+    bool updating() const { return updating_; }
+
+    // Document operations.
+    void DoNewBox(const QString &name, bool addColumn);
+    void SelectBox(int column);
+    bool IsEmpty() const { return document_.IsEmpty(); }
+    QImage CreateFrontPage(int size, bool includeCopies);
+    QImage CreateTextPage(int size, float textScale);
+
+    // Shows a document read from a file and binds the window to that file.
+    void showOpenedDocument(const QString &path, const DocumentContents &contents, const QImage &backimage);
+
+    // Close check: true when the window may close (asks when there are unsaved changes).
+    bool CheckClose();
+
+    // MenuClient
+    bool hasMenuHandler(const QString &name) const override;
+    bool handleMenuCommand(const QString &name, int index) override;
+    void Event_EnableMenuItems(Menu &menu) override;
+    void commitPendingEdits() override;
+
+    // Menu command handlers.
+    bool _FileClose_Action();
+    bool _FileSave_Action();
+    bool _FileSaveAs_Action();
+    bool _FileImportData_Action();
+    bool _FilePreview_Action();
+    bool _FilePageSetup_Action();
+    bool _FileImportBackdrop_Action();
+    bool _FileExportVolvelle_Action();
+    bool _FilePrint_Action();
+    bool _EditCopy_Action();
+    bool _AppleAboutOrbiscribe_Action();
+    bool _OneSize_Action(int index);
+    bool _OneFont_Action(int index);
+    bool _ColumnsShowPicture_Action();
+    bool _ColumnsSetName_Action();
+    bool _ColumnsInsert_Action();
+    bool _ColumnsDelete_Action();
+    bool _EditZeroAngle_Action();
+    bool _RowsInsert_Action();
+    bool _RowsDelete_Action();
+
+    // Table events.
+    bool ViewData_CellClick(int row, int column);
+    bool ViewData_CellKeyDown(int row, int column, const QString &key);
+    bool ViewData_HeaderPressed(int column);
+
+    QString AskFor(const QString &question);
+
+signals:
+    // A document file was dropped on the window; the application opens it.
+    void openRequested(const QString &path);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void AddMenuHandlers();
+    void Event_Open();
+    bool Event_CancelClose(bool appQuitting);
+    void layoutControls();
+    void updateTitle();
+    // Saves to theFile, asking for one first when there is none. True when written.
+    bool saveDocument(bool askForFile);
+    bool DoSave();
+    void redrawCanvas();
+    void openCell(int row, int column);
+    void clearSelection();
+    // Checks item `index` of a menu item array alone and applies its caption to the selected box.
+    void checkOnlyAndApply(const QString &arrayName, int index,
+                           const std::function<void(Box &, const QString &)> &apply);
+
+    Menu &menu_;
+    Prompts &prompts_;
+    VolvelleDocument document_;
+    LayerRenderer renderer_;
+    QWidget *content_ = nullptr;
+    VolvelleCanvas *canvas_ = nullptr;
+    DataTableView *table_ = nullptr;
+    QHash<QString, std::function<bool(int)>> handlers_;
+    int curbox_ = -1;
+    bool updating_ = false;
+    bool closeAgreed_ = false;
+};

@@ -1,0 +1,71 @@
+#include "ui/import/ImportDataCommand.h"
+
+#include "core/document/VolvelleDocument.h"
+#include "core/import/DelimitedText.h"
+#include "core/import/ImportApplier.h"
+#include "ui/import/ImportWindow.h"
+#include "ui/prompts/Prompts.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// More than the import can ever use: 100 lines of at most 10,000 characters.
+constexpr qint64 kMostBytesRead = 8 * 1024 * 1024;
+
+// The start of a regular file, or false when it is missing or cannot be read.
+// A pipe or device is refused and a huge file is read only as far as it matters.
+bool readDataFile(const QString &path, QByteArray &bytes)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bytes = file.read(kMostBytesRead);
+    const bool cut = !file.atEnd();
+    const bool ok = file.error() == QFileDevice::NoError;
+    file.close();
+    if (cut)
+        DropIncompleteUtf8Tail(bytes);
+    return ok;
+}
+
+} // namespace
+
+bool runImportData(QWidget *parent, VolvelleDocument &doc, int &curbox, Prompts &prompts)
+{
+    const QString chosen = prompts.chooseOpenFile(parent, {QStringLiteral("text/plain")});
+    if (chosen.isEmpty())
+        return false;
+    const QString path = QFileInfo(chosen).absoluteFilePath();
+
+    QByteArray bytes;
+    if (!readDataFile(path, bytes)) {
+        prompts.showMessage(parent, QStringLiteral("Could not read the file ") + path);
+        return false;
+    }
+
+    DataSet result;
+    {
+        ImportWindow dialog(parent);
+        dialog.setText(DecodeDataFile(bytes)); // the dialog normalises line ends
+        dialog.theResult = &result;
+        dialog.GuessSeparator();
+        prompts.execDialog(dialog);
+    }
+    if (!hasImportableData(result))
+        return false;
+
+    const ColumnQuestion question = questionFor(doc, result);
+    if (question != ColumnQuestion::None) {
+        const QString answer = prompts.askYesOrNo(parent, questionText(question));
+        if (answer.compare(QLatin1String("yes"), Qt::CaseInsensitive) != 0)
+            return false;
+    }
+
+    applyImport(doc, planImport(doc, result, curbox), curbox);
+    return true;
+}

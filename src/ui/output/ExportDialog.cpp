@@ -1,0 +1,86 @@
+#include "ui/output/ExportDialog.h"
+
+#include "core/document/VolvelleDocument.h"
+#include "ui/prompts/Prompts.h"
+#include "core/render/LayerRenderer.h"
+#include "ui/output/OutputCommand.h"
+#include "core/render/OutputRules.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QString kFrontLayer = QStringLiteral("Export Front Layer");
+const QString kTextLayer = QStringLiteral("Export Text Layer");
+} // namespace
+
+ExportDialog::ExportDialog(VolvelleDocument &document, LayerRenderer &renderer, int curbox, Prompts &prompts,
+                           QWidget *parent)
+    : LayerOutputDialog(document, renderer, curbox, prompts, parent)
+{
+    setWindowTitle(QStringLiteral("Export Volvelle"));
+    setFixedSize(306, 149);
+
+    StaticText1 = new QLabel(QStringLiteral("Image Size"), this);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    StaticText1->setGeometry(20, 28, 100, 20);
+
+    NPixels = new QLineEdit(InitialImageSizeText(document_.backimage()), this);
+    NPixels->setObjectName(QStringLiteral("NPixels"));
+    NPixels->setGeometry(130, 27, 80, 22);
+
+    StaticText2 = new QLabel(QStringLiteral("pixels"), this);
+    StaticText2->setObjectName(QStringLiteral("StaticText2"));
+    StaticText2->setGeometry(215, 28, 100, 20);
+
+    ExportWhat = new QComboBox(this);
+    ExportWhat->setObjectName(QStringLiteral("ExportWhat"));
+    ExportWhat->addItems({kFrontLayer, kTextLayer});
+    ExportWhat->setGeometry(53, 63, 204, 20);
+
+    CancelButton = new QPushButton(QStringLiteral("Done"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setGeometry(12, 103, 69, 20);
+    // Return always means Export, whichever button has the focus.
+    CancelButton->setAutoDefault(false);
+
+    ExportButton = new QPushButton(QStringLiteral("Export"), this);
+    ExportButton->setObjectName(QStringLiteral("ExportButton"));
+    ExportButton->setGeometry(220, 103, 69, 20);
+    ExportButton->setDefault(true);
+
+    connect(ExportButton, &QPushButton::clicked, this, &ExportDialog::ExportButton_Action);
+    connect(CancelButton, &QPushButton::clicked, this, &ExportDialog::CancelButton_Action);
+}
+
+void ExportDialog::ExportButton_Action()
+{
+    const bool front = ExportWhat->currentText().compare(kFrontLayer, Qt::CaseInsensitive) == 0;
+    const QString defaultName = front ? QStringLiteral("frontlayer.jpg") : QStringLiteral("textlayer.jpg");
+
+    const int pixels = ParseImageSize(NPixels->text());
+    if (!IsValidImageSize(pixels)) {
+        prompts_.showMessage(this, QStringLiteral("The image size must be between 32 and 2048 pixels square"));
+        return;
+    }
+
+    const QString path = prompts_.chooseSaveFile(this, QStringLiteral("image/jpeg"), defaultName);
+    if (path.isEmpty())
+        return;
+
+    const QImage picture = renderLayer(front, pixels, ExportTextScale(pixels, document_.backimage()));
+    if (!WriteJpeg(picture, path)) {
+        prompts_.showMessage(this, QStringLiteral("Could not create or write to the output file ")
+                                       + QFileInfo(path).absoluteFilePath());
+    }
+}
+
+void ExportDialog::CancelButton_Action()
+{
+    reject();
+}

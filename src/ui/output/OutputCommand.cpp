@@ -1,0 +1,59 @@
+#include "ui/output/OutputCommand.h"
+
+#include "core/document/VolvelleDocument.h"
+#include "ui/prompts/Prompts.h"
+#include "core/render/OutputRules.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPrinter>
+
+bool RunPageSetup(QWidget *parent, VolvelleDocument &document, Prompts &prompts)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    LoadPrinterSettings(printer, document.printerInfo());
+    if (!prompts.runPageSetupDialog(parent, printer))
+        return false;
+    document.setPrinterInfo(PageLayoutToText(printer.pageLayout()));
+    // A confirmed page setup counts as a change even when nothing differs.
+    document.setModified(true);
+    return true;
+}
+
+bool RunImportBackdrop(QWidget *parent, VolvelleDocument &document, Prompts &prompts)
+{
+    const QString path = prompts.chooseOpenFile(
+        parent, {QStringLiteral("image/gif"), QStringLiteral("image/jpeg"), QStringLiteral("image/tiff"),
+                 QStringLiteral("image/x-bmp"), QStringLiteral("image/x-pict")});
+    if (path.isEmpty())
+        return false;
+    QString message;
+    const QImage picture = LoadPicture(path, &message);
+    if (picture.isNull()) {
+        prompts.showMessage(parent, message);
+        return false;
+    }
+    document.setBackdrop(picture, QFileInfo(path).absoluteFilePath());
+    return true;
+}
+
+void LoadPrinterSettings(QPrinter &printer, const QString &printerInfo)
+{
+    QPageLayout layout;
+    if (!PageLayoutFromText(printerInfo, layout))
+        return;
+    if (!printer.setPageLayout(layout)) {
+        printer.setPageSize(layout.pageSize());
+        printer.setPageOrientation(layout.orientation());
+    }
+}
+
+WaitCursorScope::WaitCursorScope()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursorScope::~WaitCursorScope()
+{
+    QApplication::restoreOverrideCursor();
+}

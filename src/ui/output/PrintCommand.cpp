@@ -1,0 +1,43 @@
+#include "ui/output/PrintCommand.h"
+
+#include "core/render/LayerRenderer.h"
+#include "core/render/OutputRules.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+
+bool PrintLayer(QPrinter &printer, LayerRenderer &renderer, bool frontLayer, int qualityIndex, int curbox)
+{
+    return PrintLayer(
+        printer,
+        [&](bool front, int size, float scale) {
+            return front ? renderer.CreateFrontPage(size, false, curbox) : renderer.CreateTextPage(size, scale, curbox);
+        },
+        frontLayer, qualityIndex);
+}
+
+bool PrintLayer(QPrinter &printer, const LayerRenderFunction &render, bool frontLayer, int qualityIndex)
+{
+    const double width = printer.pageLayout().paintRect(QPageLayout::Point).width();
+    const int pixels = PrintPictureSize(width, qualityIndex);
+    if (pixels < 1)
+        return false;
+    const QImage picture = render(frontLayer, pixels, PrintTextScale(pixels, width));
+    return DrawPrintedLayer(printer, picture, width);
+}
+
+bool DrawPrintedLayer(QPaintDevice &device, const QImage &picture, double widthPoints)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    // The painter starts in device pixels at the printable area's corner;
+    // working in points makes the square exactly the printable width.
+    painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(0, 0, widthPoints, widthPoints), picture);
+    // Ending the painter emits the one page and closes the job; asking for
+    // a next page here would add a blank one.
+    return painter.end();
+}
