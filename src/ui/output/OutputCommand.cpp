@@ -2,6 +2,7 @@
 
 #include "core/document/VolvelleDocument.h"
 #include "ui/prompts/Prompts.h"
+#include "core/making/MakingSettings.h"
 #include "core/render/OutputRules.h"
 
 #include <QApplication>
@@ -14,7 +15,7 @@ bool RunPageSetup(QWidget *parent, VolvelleDocument &document, Prompts &prompts)
     LoadPrinterSettings(printer, document.printerInfo());
     if (!prompts.runPageSetupDialog(parent, printer))
         return false;
-    document.setPrinterInfo(PageLayoutToText(printer.pageLayout()));
+    document.setPrinterInfo(KeepMakingSettings(document.printerInfo(), PageLayoutToText(printer.pageLayout())));
     // A confirmed page setup counts as a change even when nothing differs.
     document.setModified(true);
     return true;

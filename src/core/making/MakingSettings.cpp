@@ -1,0 +1,183 @@
+#include "core/making/MakingSettings.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr QLatin1String kTag("orbiscribe-page");
+constexpr QLatin1String kDiameterKey("diameter");
+constexpr QLatin1String kSheetKey("sheet");
+constexpr QLatin1String kOutlinesKey("outlines");
+constexpr QLatin1String kCustom("Custom");
+// Larger than any sheet a cutter or printer takes; keeps every later product finite.
+constexpr double kMaxLengthMm = 10000;
+
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 10);
+}
+
+bool readCustomPage(const QString &value, QSizeF &size)
+{
+    const QStringList parts = value.split(QLatin1Char('x'));
+    if (parts.size() != 2)
+        return false;
+    bool okW = false, okH = false;
+    const double w = parts[0].toDouble(&okW), h = parts[1].toDouble(&okH);
+    if (!okW || !okH || !(w > 0) || !(h > 0) || w > kMaxLengthMm || h > kMaxLengthMm)
+        return false;
+    size = QSizeF(w, h);
+    return true;
+}
+
+bool isMakingField(const QString &field)
+{
+    return field.startsWith(kDiameterKey + QLatin1Char('=')) || field.startsWith(kSheetKey + QLatin1Char('='))
+           || field.startsWith(kOutlinesKey + QLatin1Char('='));
+}
+
+} // namespace
+
+double Length::millimetres() const
+{
+    switch (unit) {
+    case Unit::Centimetres:
+        return value * 10;
+    case Unit::Inches:
+        return value * 25.4;
+    case Unit::Millimetres:
+        break;
+    }
+    return value;
+}
+
+QString Length::text() const
+{
+    const char *suffix = unit == Unit::Inches ? "in" : unit == Unit::Centimetres ? "cm" : "mm";
+    return numberText(value) + QLatin1String(suffix);
+}
+
+bool ParseLength(const QString &text, Length &length)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*([0-9]*\\.?[0-9]+)\\s*(mm|cm|in)\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return false;
+    Length result;
+    bool ok = false;
+    result.value = match.captured(1).toDouble(&ok);
+    const QString unit = match.captured(2).toLower();
+    result.unit = unit == QLatin1String("in")   ? Length::Unit::Inches
+                  : unit == QLatin1String("cm") ? Length::Unit::Centimetres
+                                                : Length::Unit::Millimetres;
+    if (!ok || !std::isfinite(result.value) || result.value <= 0 || result.millimetres() > kMaxLengthMm)
+        return false;
+    length = result;
+    return true;
+}
+
+QPageSize MakingSettings::pageSize() const
+{
+    if (pageName == kCustom)
+        return QPageSize(customPageMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    for (int id = 0; id <= int(QPageSize::LastPageSize); ++id) {
+        if (QPageSize::key(QPageSize::PageSizeId(id)) == pageName)
+            return QPageSize(QPageSize::PageSizeId(id));
+    }
+    return QPageSize(QPageSize::A4);
+}
+
+bool MakingSettings::operator==(const MakingSettings &other) const
+{
+    return diameter.value == other.diameter.value && diameter.unit == other.diameter.unit
+           && pageName == other.pageName && textAsOutlines == other.textAsOutlines
+           && (pageName != kCustom || customPageMm == other.customPageMm);
+}
+
+QStringList MakingPageNames()
+{
+    return {QStringLiteral("A4"),     QStringLiteral("A3"),      QStringLiteral("A5"),
+            QStringLiteral("Letter"), QStringLiteral("Legal"),   QStringLiteral("Tabloid"),
+            QStringLiteral("B5"),     QStringLiteral("B4"),      QString(kCustom)};
+}
+
+bool IsKnownPageName(const QString &name)
+{
+    return name != kCustom && MakingPageNames().contains(name);
+}
+
+MakingSettings MakingSettingsFromText(const QString &pageSetupText)
+{
+    MakingSettings settings;
+    const QStringList fields = pageSetupText.split(QLatin1Char(';'));
+    if (fields.isEmpty() || fields.first() != kTag)
+        return settings;
+    for (qsizetype i = 1; i < fields.size(); ++i) {
+        const qsizetype equals = fields[i].indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue;
+        const QString key = fields[i].left(equals);
+        const QString value = fields[i].mid(equals + 1);
+        if (key == kDiameterKey) {
+            ParseLength(value, settings.diameter);
+        } else if (key == kSheetKey) {
+            if (IsKnownPageName(value)) {
+                settings.pageName = value;
+            } else if (value.startsWith(kCustom + QLatin1Char(':'))) {
+                QSizeF size;
+                if (readCustomPage(value.mid(kCustom.size() + 1), size)) {
+                    settings.pageName = kCustom;
+                    settings.customPageMm = size;
+                }
+            }
+        } else if (key == kOutlinesKey) {
+            settings.textAsOutlines = value == QLatin1String("1");
+        }
+    }
+    return settings;
+}
+
+QString MakingSettingsIntoText(const QString &pageSetupText, const MakingSettings &settings)
+{
+    QStringList fields = pageSetupText.split(QLatin1Char(';'));
+    if (pageSetupText.isEmpty() || fields.first() != kTag)
+        fields = QStringList{kTag}; // text we cannot read is replaced, as the page setup would
+    fields.erase(std::remove_if(fields.begin() + 1, fields.end(), isMakingField), fields.end());
+    fields << kDiameterKey + QLatin1Char('=') + settings.diameter.text();
+    if (settings.pageName == kCustom)
+        fields << kSheetKey + QStringLiteral("=Custom:") + numberText(settings.customPageMm.width())
+                      + QLatin1Char('x') + numberText(settings.customPageMm.height());
+    else
+        fields << kSheetKey + QLatin1Char('=') + settings.pageName;
+    fields << kOutlinesKey + QLatin1Char('=') + (settings.textAsOutlines ? QLatin1Char('1') : QLatin1Char('0'));
+    return fields.join(QLatin1Char(';'));
+}
+
+QString KeepMakingSettings(const QString &oldText, const QString &newLayoutText)
+{
+    const QStringList oldFields = oldText.split(QLatin1Char(';'));
+    if (oldFields.first() != kTag)
+        return newLayoutText;
+    QStringList kept;
+    for (qsizetype i = 1; i < oldFields.size(); ++i) {
+        if (isMakingField(oldFields[i]))
+            kept << oldFields[i];
+    }
+    if (kept.isEmpty())
+        return newLayoutText;
+    QStringList fields = newLayoutText.isEmpty() ? QStringList{kTag} : newLayoutText.split(QLatin1Char(';'));
+    fields.erase(std::remove_if(fields.begin() + 1, fields.end(), isMakingField), fields.end());
+    return (fields + kept).join(QLatin1Char(';'));
+}
+
+float MakingTextScale(double pixels, const Length &diameter)
+{
+    const double points = diameter.points();
+    if (!(points > 0) || !std::isfinite(pixels))
+        return 1.0f;
+    return float(pixels / points);
+}
