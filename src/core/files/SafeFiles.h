@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QFile;
+class QIODevice;
+
+// The two doors every file of the program goes through.
+
+// Opens a path the user or a document named for reading, but only when it is a
+// regular file (after following links): a FIFO, a device or a folder is refused
+// at once and never blocks. False, with file closed, when it cannot be read.
+bool OpenRegularFile(QFile &file, const QString &path);
+// True when the path names a regular file (after following links).
+bool IsRegularFile(const QString &path);
+
+// Writes a whole file: `write` fills the device, and the file at `path` is
+// replaced only when `write` succeeded and every byte reached the disk. On any
+// failure (full disk, size limit, no permission) the old file stays as it was
+// and false is returned.
+bool WriteFileChecked(const QString &path, const std::function<bool(QIODevice &)> &write);
