@@ -49,7 +49,7 @@ window_geometry "$question"
 click_in "$question" 54 $((WIN_H - 28))
 wait_window_gone "$question" || fail "the Cancel button did not close the question"
 window_visible "$window" || fail "Cancel closed the document window"
-title_is "$window" "Untitled Volvelle" || fail "Cancel changed the title to '$(window_title "$window")'"
+title_is "$window" "Untitled Volvelle*" || fail "Cancel changed the title to '$(window_title "$window")'"
 
 # The document is as it was: saving it keeps the text.
 focus_window "$window"

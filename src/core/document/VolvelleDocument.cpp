@@ -98,12 +98,20 @@ void VolvelleDocument::moveRow(int from, int to)
 
 void VolvelleDocument::appendColumn(const QString &headingText, const Box &newBox)
 {
-    const int at = columns();
+    insertColumnAt(columns(), headingText, newBox, QStringList());
+}
+
+void VolvelleDocument::insertColumnAt(int at, const QString &headingText, const Box &newBox,
+                                      const QStringList &cells)
+{
+    at = std::clamp(at, 0, columns());
     beginInsertColumns(QModelIndex(), at, at);
-    headings_.append(headingText);
-    for (QStringList &row : rows_)
-        row.append(QString());
-    boxes_.push_back(newBox);
+    headings_.insert(at, headingText);
+    for (size_t r = 0; r < rows_.size(); ++r)
+        rows_[r].insert(at, cells.value(int(r)));
+    boxes_.insert(boxes_.begin() + at, newBox);
+    if (markedColumn_ >= at)
+        ++markedColumn_;
     endInsertColumns();
     markChanged();
     emit layoutContentChanged();

@@ -44,6 +44,9 @@ public:
 
     // Adds a column at the right with empty cells and the given box.
     void appendColumn(const QString &heading, const Box &box);
+    // Puts a column back at `at` with its heading, box and one cell per row
+    // (missing cells are empty); at == columns() appends.
+    void insertColumnAt(int at, const QString &heading, const Box &box, const QStringList &cells);
     void removeColumnAt(int column);
 
     // --- boxes -----------------------------------------------------------

@@ -1,11 +1,14 @@
 #include "ui/app/App.h"
 
+#include "ui/app/AboutOrbiscribe.h"
 #include "ui/app/Menu.h"
+#include "ui/app/UserGuideWindow.h"
 #include "core/document/VolvelleFile.h"
 #include "ui/editor/VolvelleWindow.h"
 #include "ui/prompts/Prompts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <memory>
 
@@ -15,6 +18,7 @@ App::App(Menu &menu, Prompts &prompts, QObject *parent)
     , prompts_(prompts)
 {
     menu_.setApplicationClient(this);
+    menu_.setRecentDocuments(recent_.paths());
 }
 
 App::~App()
@@ -32,7 +36,7 @@ void App::start(const QStringList &files)
 VolvelleWindow *App::newWindow()
 {
     auto *window = new VolvelleWindow(menu_, prompts_);
-    connect(window, &VolvelleWindow::openRequested, this, &App::openFile);
+    watch(window);
     window->show();
     window->activateWindow();
     menu_.updateEnabledStates();
@@ -42,11 +46,18 @@ VolvelleWindow *App::newWindow()
 bool App::hasMenuHandler(const QString &name) const
 {
     return name == QLatin1String("FileNew") || name == QLatin1String("FileOpen")
-           || name == QLatin1String("FileQuit");
+           || name == QLatin1String("FileQuit") || name == QLatin1String("FileRecent")
+           || name == QLatin1String("HelpUserGuide") || name == QLatin1String("HelpAbout");
 }
 
-bool App::handleMenuCommand(const QString &name, int)
+bool App::handleMenuCommand(const QString &name, int index)
 {
+    if (name == QLatin1String("FileRecent"))
+        return _FileRecent_Action(index);
+    if (name == QLatin1String("HelpUserGuide"))
+        return _HelpUserGuide_Action();
+    if (name == QLatin1String("HelpAbout"))
+        return _HelpAbout_Action();
     if (name == QLatin1String("FileNew"))
         return _FileNew_Action();
     if (name == QLatin1String("FileOpen"))
@@ -60,6 +71,57 @@ void App::Event_EnableMenuItems(Menu &menu)
 {
     menu.enable(QStringLiteral("FileNew"));
     menu.enable(QStringLiteral("FileOpen"));
+    menu.enable(QStringLiteral("HelpUserGuide"));
+    menu.enable(QStringLiteral("HelpAbout"));
+    if (!recent_.paths().isEmpty())
+        menu.enable(QStringLiteral("FileOpenRecent"));
+}
+
+bool App::_FileRecent_Action(int index)
+{
+    const QString path = recent_.paths().value(index);
+    if (path.isEmpty())
+        return true;
+    if (!QFileInfo(path).isFile()) {
+        recent_.remove(path);
+        menu_.setRecentDocuments(recent_.paths());
+        prompts_.showMessage(QApplication::activeWindow(),
+                             tr("The document %1 is no longer there, so it has been taken off Open Recent.")
+                                 .arg(QDir::toNativeSeparators(path)));
+        return true;
+    }
+    openFile(path);
+    return true;
+}
+
+bool App::_HelpUserGuide_Action()
+{
+    if (!guide_)
+        guide_ = new UserGuideWindow;
+    guide_->show();
+    guide_->raise();
+    guide_->activateWindow();
+    return true;
+}
+
+bool App::_HelpAbout_Action()
+{
+    AboutOrbiscribe *about = AboutOrbiscribe::showNew();
+    about->addActions({menu_.item(QStringLiteral("FileNew")), menu_.item(QStringLiteral("FileOpen")),
+                       menu_.item(QStringLiteral("FileQuit"))});
+    return true;
+}
+
+void App::remember(const QString &path)
+{
+    recent_.add(path);
+    menu_.setRecentDocuments(recent_.paths());
+}
+
+void App::watch(VolvelleWindow *window)
+{
+    connect(window, &VolvelleWindow::openRequested, this, &App::openFile);
+    connect(window, &VolvelleWindow::documentSaved, this, &App::remember);
 }
 
 bool App::_FileNew_Action()
@@ -111,8 +173,9 @@ void App::openFile(const QString &path)
         return;
     }
     target->showOpenedDocument(absolute, result.contents, result.backimage);
+    remember(absolute);
     if (fresh) {
-        connect(target, &VolvelleWindow::openRequested, this, &App::openFile);
+        watch(target);
         fresh.release()->show();
         target->activateWindow();
     }

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "core/files/RecentDocuments.h"
 #include "ui/app/MenuClient.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 class Menu;
 class Prompts;
+class UserGuideWindow;
 class VolvelleWindow;
 
-// The application object: New, Open and Quit, which work with or without a
-// document window, and the start-up that opens the first window.
+// The application object: New, Open, Open Recent, Quit and Help, which work
+// with or without a document window, and the start-up that opens the first
+// window.
 class App : public QObject, public MenuClient
 {
     Q_OBJECT
@@ -33,11 +37,21 @@ public:
     bool _FileNew_Action();
     bool _FileOpen_Action();
     bool _FileQuit_Action();
+    bool _FileRecent_Action(int index);
+    bool _HelpUserGuide_Action();
+    bool _HelpAbout_Action();
+
+    const RecentDocuments &recentDocuments() const { return recent_; }
 
 private:
     // The only open window when it is an untouched new document.
     VolvelleWindow *reusableWindow() const;
+    // Lists a document opened or saved in Open Recent.
+    void remember(const QString &path);
+    void watch(VolvelleWindow *window);
 
     Menu &menu_;
     Prompts &prompts_;
+    RecentDocuments recent_;
+    QPointer<UserGuideWindow> guide_;
 };

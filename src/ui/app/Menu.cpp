@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -23,6 +25,7 @@ Menu::Menu(QObject *parent)
     Untitled2();
     Untitled3();
     Untitled4();
+    addHelpMenu();
     for (QMenu *menu : menus_)
         connect(menu, &QMenu::aboutToShow, this, &Menu::updateEnabledStates);
     connect(qApp, &QApplication::focusChanged, this, &Menu::updateEnabledStates);
@@ -68,9 +71,13 @@ void Menu::Untitled1()
     QMenu *file = addMenu(QStringLiteral("UntitledMenu4"), tr("File"));
     addItem(file, "FileNew", "New", "Ctrl+N", false);
     addItem(file, "FileOpen", "Open", "Ctrl+O", false);
+    QMenu *recent = file->addMenu("Open Recent");
+    recent->setObjectName("FileOpenRecent");
+    submenus_.insert("FileOpenRecent", recent);
+    info_.insert(recent->menuAction(), ItemInfo{"FileOpenRecent", false});
     addItem(file, "FileClose", "Close", "Ctrl+W", false);
     addItem(file, "FileSave", "Save", "Ctrl+S", false);
-    addItem(file, "FileSaveAs", "Save As", QString(), false);
+    addItem(file, "FileSaveAs", "Save As", "Ctrl+Shift+S", false);
     addSeparator(file, "UntitledMenu8", false);
     addItem(file, "FileImportData", "Import Data", "Ctrl+I", false);
     addItem(file, "FileImportBackdrop", "Import Backdrop", "Ctrl+B", false);
@@ -89,6 +96,12 @@ void Menu::Untitled2()
 {
     QMenu *edit = addMenu(QStringLiteral("UntitledMenu1"), tr("Edit"));
     addItem(edit, "EditUndo", "Undo", "Ctrl+Z", false);
+    QAction *redo = addItem(edit, "EditRedo", "Redo", "Ctrl+Shift+Z", false);
+    QList<QKeySequence> redoKeys{QKeySequence(QStringLiteral("Ctrl+Shift+Z"))};
+    for (const QKeySequence &key : QKeySequence::keyBindings(QKeySequence::Redo))
+        if (!redoKeys.contains(key))
+            redoKeys.append(key);
+    redo->setShortcuts(redoKeys);
     addSeparator(edit, "UntitledMenu3", false);
     addItem(edit, "EditCut", "Cut", "Ctrl+X", false);
     addItem(edit, "EditCopy", "Copy", "Ctrl+C", false);
@@ -105,6 +118,7 @@ void Menu::Untitled3()
     addItem(columns, "ColumnsDelete", "Delete", QString(), true);
     addSeparator(columns, "UntitledMenu0", true);
     addItem(columns, "ColumnsSetName", "Set Name", QString(), true);
+    addItem(columns, "ColumnsGeometry", "Box Geometry...", QString(), false);
 
     QMenu *font = columns->addMenu("Font");
     font->setObjectName("ColumnsFont");
@@ -129,6 +143,35 @@ void Menu::Untitled4()
     addItem(rows, "RowsDelete", "Delete", QString(), true);
     QAction *about = addItem(rows, "AppleAboutOrbiscribe", "About Orbiscribe", QString(), false);
     about->setMenuRole(QAction::AboutRole);
+}
+
+void Menu::addHelpMenu()
+{
+    QMenu *help = addMenu(QStringLiteral("Help"), tr("Help"));
+    addItem(help, "HelpUserGuide", "User Guide", "F1", false)->setMenuRole(QAction::NoRole);
+    // The About item of the Rows menu is the one the platform may move.
+    addItem(help, "HelpAbout", "About Orbiscribe", QString(), false)->setMenuRole(QAction::NoRole);
+}
+
+void Menu::setRecentDocuments(const QStringList &paths)
+{
+    QMenu *recent = submenus_.value(QStringLiteral("FileOpenRecent"));
+    for (QAction *old : items_.take(QStringLiteral("FileRecent"))) {
+        info_.remove(old);
+        recent->removeAction(old);
+        // It may be the very item being chosen right now.
+        old->deleteLater();
+    }
+    for (const QString &path : paths) {
+        const QFileInfo file(path);
+        QAction *action = addItem(recent, QStringLiteral("FileRecent"),
+                                  QString(file.fileName()).replace(QLatin1Char('&'), QStringLiteral("&&")) + QStringLiteral("  (") + QDir::toNativeSeparators(file.path()).replace(QLatin1Char('&'), QStringLiteral("&&"))
+                                      + QLatin1Char(')'),
+                                  QString(), true);
+        action->setMenuRole(QAction::NoRole);
+        action->setData(path);
+    }
+    updateEnabledStates();
 }
 
 QAction *Menu::item(const QString &name) const
@@ -221,6 +264,9 @@ void Menu::enable(const QString &name)
 void Menu::updateEnabledStates()
 {
     MenuClient *front = frontClient();
+    // A window names the step it would undo; without one the items are plain.
+    item(QStringLiteral("EditUndo"))->setText(tr("Undo"));
+    item(QStringLiteral("EditRedo"))->setText(tr("Redo"));
     for (auto it = info_.constBegin(); it != info_.constEnd(); ++it) {
         QAction *action = const_cast<QAction *>(it.key());
         const bool topMenu = menus_.contains(action->menu());

@@ -14,7 +14,7 @@ class QMenu;
 class QMenuBar;
 class QWidget;
 
-// The one menu bar shared by the application object and every window: four
+// The one menu bar shared by the application object and every window: five
 // menus of named items. Every window's QMenuBar shows these same menus, so a
 // check mark set anywhere is seen everywhere. A chosen item runs the front
 // window's handler for its name, else the application's, else the default.
@@ -42,6 +42,9 @@ public:
     // Gives the Font submenu one item per family; done once, however many
     // windows open, so no family is listed twice.
     void fillFonts(const QStringList &families);
+
+    // Fills the Open Recent submenu: one "FileRecent" item per path, in order.
+    void setRecentDocuments(const QStringList &paths);
 
     // The application object, asked when the front window does not handle an item.
     void setApplicationClient(MenuClient *client) { appClient_ = client; }
@@ -76,6 +79,7 @@ private:
     void Untitled2();
     void Untitled3();
     void Untitled4();
+    void addHelpMenu();
 
     std::vector<std::unique_ptr<QMenu>> ownedMenus_;
     QList<QMenu *> menus_;

@@ -58,6 +58,21 @@ void DataTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditH
         return;
     }
     QTableView::closeEditor(editor, hint);
+    reportColumnChange(edited.column());
+}
+
+void DataTableView::keyPressEvent(QKeyEvent *event)
+{
+    const int before = currentIndex().column();
+    QTableView::keyPressEvent(event);
+    reportColumnChange(before);
+}
+
+void DataTableView::reportColumnChange(int before)
+{
+    const QModelIndex now = currentIndex();
+    if (now.isValid() && now.column() != before)
+        emit columnChosenByKey(now.column());
 }
 
 int DataTableView::dropRowAt(const QPoint &viewportPosition) const

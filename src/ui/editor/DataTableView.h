@@ -24,13 +24,18 @@ signals:
     void tabPressed(int row, int column);
     // A row was dragged from one index to another.
     void rowMoveRequested(int from, int to);
+    // A key (arrows, Home/End, Shift+Tab, ...) made another column current.
+    void columnChosenByKey(int column);
 
 protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void reportColumnChange(int before);
+
     int dragSourceRow_ = -1;
 };

@@ -3,6 +3,9 @@
 #include "core/document/VolvelleDocument.h"
 #include "core/render/LayerRenderer.h"
 
+#include "core/document/BoxPlacement.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +15,16 @@ namespace {
 
 constexpr float kHitTolerance = 0.005f;
 constexpr int kMargin = 10;
+constexpr double kTurnSnapDegrees = 15.0;
+
+BoxEdit editOf(const QString &dragwhat)
+{
+    if (dragwhat == QLatin1String("size"))
+        return BoxEdit::Size;
+    if (dragwhat == QLatin1String("angle"))
+        return BoxEdit::Turn;
+    return BoxEdit::Move;
+}
 
 // Two cursor pictures of our own, drawn once: a double arrow for sizing and a
 // curved arrow for turning, black with a white rim so they show on any fill.
@@ -185,6 +198,8 @@ bool VolvelleCanvas::Volvelle_MouseDown(const QPoint &pixel)
     draglastx_ = mx;
     draglasty_ = my;
     selectBox_(column);
+    dragColumn_ = column;
+    dragStartBox_ = document_.box(column);
     if (kind == QLatin1String("polygon")) {
         dragwhat_ = QStringLiteral("box");
     } else if (kind == QLatin1String("edge")) {
@@ -197,7 +212,7 @@ bool VolvelleCanvas::Volvelle_MouseDown(const QPoint &pixel)
     return true;
 }
 
-void VolvelleCanvas::DoMouseDrag(const QPoint &pixel)
+void VolvelleCanvas::DoMouseDrag(const QPoint &pixel, bool snapAngle)
 {
     float mx = 0.0f;
     float my = 0.0f;
@@ -234,6 +249,8 @@ void VolvelleCanvas::DoMouseDrag(const QPoint &pixel)
         }
     } else if (dragwhat_ == QLatin1String("angle")) {
         box.boxorientation = float(std::atan2(double(my) - box.boxy, double(mx) - box.boxx));
+        if (snapAngle)
+            box.boxorientation = SnapAngle(box.boxorientation, kTurnSnapDegrees);
     }
     draglastx_ = mx;
     draglasty_ = my;
@@ -272,7 +289,7 @@ void VolvelleCanvas::mousePressEvent(QMouseEvent *event)
 void VolvelleCanvas::mouseMoveEvent(QMouseEvent *event)
 {
     if (dragging_ && (event->buttons() & Qt::LeftButton))
-        DoMouseDrag(event->position().toPoint());
+        DoMouseDrag(event->position().toPoint(), event->modifiers() & Qt::ShiftModifier);
     else
         Volvelle_MouseMove(event->position().toPoint());
 }
@@ -281,8 +298,62 @@ void VolvelleCanvas::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !dragging_)
         return;
-    DoMouseDrag(event->position().toPoint());
+    DoMouseDrag(event->position().toPoint(), event->modifiers() & Qt::ShiftModifier);
     dragging_ = false;
+    if (dragColumn_ >= 0 && dragColumn_ < document_.columns())
+        emit boxEdited(dragColumn_, dragStartBox_, document_.box(dragColumn_), editOf(dragwhat_));
+    dragColumn_ = -1;
+}
+
+void VolvelleCanvas::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    // The press before this one has already picked the box under the pointer.
+    const int current = currentBox_();
+    if (Volvelle_MouseDown(event->position().toPoint()) && currentBox_() == current)
+        emit boxDoubleClicked(current);
+    dragging_ = false;
+    dragColumn_ = -1;
+}
+
+void VolvelleCanvas::keyPressEvent(QKeyEvent *event)
+{
+    const int column = currentBox_();
+    const int size = layerSize();
+    int stepX = 0;
+    int stepY = 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        stepX = -1;
+        break;
+    case Qt::Key_Right:
+        stepX = 1;
+        break;
+    case Qt::Key_Up:
+        stepY = 1;
+        break;
+    case Qt::Key_Down:
+        stepY = -1;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (column < 0 || column >= document_.columns() || size <= 0 || dragging_) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // One canvas pixel is two disc units over the layer's edge.
+    const float pixels = (event->modifiers() & Qt::ShiftModifier) ? 10.0f : 1.0f;
+    const float unit = 2.0f / float(size);
+    const Box before = document_.box(column);
+    Box after = before;
+    after.boxx += float(stepX) * pixels * unit;
+    after.boxy += float(stepY) * pixels * unit;
+    emit boxEdited(column, before, after, BoxEdit::Move);
+    update();
+    event->accept();
 }
 
 const QCursor &VolvelleCanvas::scalerCursor()

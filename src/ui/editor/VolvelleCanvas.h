@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/document/Box.h"
 #include "core/geometry/TwoDConverter.h"
+#include "core/undo/DocumentCommands.h"
 
 #include <QCursor>
 #include <QWidget>
@@ -14,7 +16,10 @@ class VolvelleDocument;
 // layer) centred with a 5-pixel margin, and lets the mouse move a box by its
 // inside, size it by an edge and turn it by a corner. The mouse is mapped
 // through the same square the picture is drawn in, so what is grabbed is what
-// is drawn under the pointer.
+// is drawn under the pointer. A drag writes the box live and reports the
+// whole drag as one edit when the button is released; Shift while turning
+// snaps to 15 degrees. The arrow keys move the selected box by one canvas
+// pixel (with Shift ten), one edit per key press.
 class VolvelleCanvas : public QWidget
 {
     Q_OBJECT
@@ -39,18 +44,25 @@ public:
 
     QString dragwhat() const { return dragwhat_; }
 
+signals:
+    // A box changed from `before` to `after`; the window records it as a step.
+    void boxEdited(int column, const Box &before, const Box &after, BoxEdit edit);
+    void boxDoubleClicked(int column);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void DrawVolvelle(QPainter &g);
     void Event_Resized();
     bool Volvelle_MouseDown(const QPoint &pixel);
-    void DoMouseDrag(const QPoint &pixel);
+    void DoMouseDrag(const QPoint &pixel, bool snapAngle);
     void Volvelle_MouseMove(const QPoint &pixel);
     const QCursor &scalerCursor();
     const QCursor &rotaterCursor();
@@ -67,6 +79,8 @@ private:
     float draglastx_ = 0.0f;
     float draglasty_ = 0.0f;
     int dragNthPt_ = 0;
+    int dragColumn_ = -1;
+    Box dragStartBox_;
     std::optional<QCursor> scaler_;
     std::optional<QCursor> rotater_;
 };

@@ -3,6 +3,9 @@
 #include "ui/app/AboutOrbiscribe.h"
 #include "ui/app/Menu.h"
 #include "core/document/VolvelleFile.h"
+#include "core/undo/DocumentCommands.h"
+#include "ui/editor/BoxGeometryDialog.h"
+#include "ui/editor/CellEditDelegate.h"
 #include "ui/editor/DataTableView.h"
 #include "ui/editor/VolvelleCanvas.h"
 #include "ui/import/ImportDataCommand.h"
@@ -21,10 +24,17 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSplitter>
+#include <QVBoxLayout>
 
 namespace {
 
 const QSize kContentSize(552, 703);
+// The first layout: margins around the two controls, the gap between them
+// (the splitter's handle) and the table's height.
+const QMargins kContentMargins(13, 7, 13, 9);
+constexpr int kGap = 12;
+constexpr int kTableHeight = 149;
 const QString kUntitled = QStringLiteral("Untitled Volvelle");
 
 // How the size menu writes a size: a whole size as its digits alone.
@@ -40,11 +50,12 @@ VolvelleWindow::VolvelleWindow(Menu &menu, Prompts &prompts, QWidget *parent)
     , menu_(menu)
     , prompts_(prompts)
     , document_(this)
+    , history_(document_)
     , renderer_(document_)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
-    setWindowTitle(kUntitled);
+    updateTitle();
 
     auto *bar = new QMenuBar(this);
     menu_.installIn(*bar);
@@ -52,10 +63,23 @@ VolvelleWindow::VolvelleWindow(Menu &menu, Prompts &prompts, QWidget *parent)
 
     content_ = new QWidget(this);
     setCentralWidget(content_);
-    canvas_ = new VolvelleCanvas(document_, renderer_, content_);
+    auto *layout = new QVBoxLayout(content_);
+    layout->setContentsMargins(kContentMargins);
+    layout->setSpacing(0);
+    splitter_ = new QSplitter(Qt::Vertical, content_);
+    splitter_->setChildrenCollapsible(false);
+    splitter_->setHandleWidth(kGap);
+    layout->addWidget(splitter_);
+    canvas_ = new VolvelleCanvas(document_, renderer_, splitter_);
     canvas_->setSelection([this] { return curbox_; }, [this](int column) { SelectBox(column); });
-    table_ = new DataTableView(content_);
+    table_ = new DataTableView(splitter_);
     table_->setModel(&document_);
+    table_->setItemDelegate(new CellEditDelegate(document_, history_, table_));
+    splitter_->addWidget(canvas_);
+    splitter_->addWidget(table_);
+    // The table keeps its height when the window grows; the canvas takes the rest.
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 0);
 
     connect(table_, &QAbstractItemView::clicked, this,
             [this](const QModelIndex &index) { ViewData_CellClick(index.row(), index.column()); });
@@ -64,15 +88,28 @@ VolvelleWindow::VolvelleWindow(Menu &menu, Prompts &prompts, QWidget *parent)
     connect(table_->horizontalHeader(), &QHeaderView::sectionPressed, this,
             [this](int column) { ViewData_HeaderPressed(column); });
     connect(table_, &DataTableView::rowMoveRequested, this, [this](int from, int to) {
-        document_.moveRow(from, to);
+        record(std::make_unique<MoveRowCommand>(document_, from, to));
         table_->selectRow(to);
     });
+    connect(table_, &DataTableView::columnChosenByKey, this, [this](int column) {
+        if (!updating_ && column != curbox_) {
+            SelectBox(column);
+            redrawCanvas();
+        }
+    });
+    connect(canvas_, &VolvelleCanvas::boxEdited, this, &VolvelleWindow::recordBoxEdit);
+    connect(canvas_, &VolvelleCanvas::boxDoubleClicked, this, [this] { _ColumnsGeometry_Action(); });
     connect(&document_, &VolvelleDocument::layoutContentChanged, this, &VolvelleWindow::redrawCanvas);
+    connect(&document_, &VolvelleDocument::modifiedChanged, this, &QWidget::setWindowModified);
+    connect(&history_, &DocumentHistory::stepped, this, &VolvelleWindow::followHistory);
 
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     resize(kContentSize.width(), kContentSize.height() + (bar->isNativeMenuBar() ? 0 : bar->sizeHint().height()));
-    layoutControls();
+    content_->resize(kContentSize);
+    const int splitHeight = kContentSize.height() - kContentMargins.top() - kContentMargins.bottom();
+    splitter_->resize(kContentSize.width() - kContentMargins.left() - kContentMargins.right(), splitHeight);
+    splitter_->setSizes({splitHeight - kGap - kTableHeight, kTableHeight});
 
     AddMenuHandlers();
     Event_Open();
@@ -97,25 +134,6 @@ void VolvelleWindow::Event_Open()
     document_.setModified(false);
 }
 
-void VolvelleWindow::layoutControls()
-{
-    // The canvas keeps its margins on all sides; the table keeps its height
-    // and its distance to the bottom edge.
-    const int w = content_->width();
-    const int h = content_->height();
-    canvas_->setGeometry(13, 7, std::max(0, w - 26), std::max(0, h - 7 - 170));
-    table_->setGeometry(13, h - 158, std::max(0, w - 26), 149);
-}
-
-void VolvelleWindow::resizeEvent(QResizeEvent *event)
-{
-    QMainWindow::resizeEvent(event);
-    if (content_) {
-        content_->resize(centralWidget()->size());
-        layoutControls();
-    }
-}
-
 void VolvelleWindow::DoNewBox(const QString &name, bool addColumn)
 {
     Box box = Box::newBox();
@@ -136,11 +154,11 @@ void VolvelleWindow::DoNewBox(const QString &name, bool addColumn)
     int n = 0;
     if (addColumn) {
         n = document_.columns();
-        document_.appendColumn(name, box);
+        record(std::make_unique<InsertColumnCommand>(document_, name, box));
     } else {
+        // The first box of a new window: its starting state, not a step.
         document_.setBox(0, box);
     }
-    document_.setModified(true);
     SelectBox(n);
     redrawCanvas();
 }
@@ -177,9 +195,43 @@ void VolvelleWindow::redrawCanvas()
     canvas_->update();
 }
 
+QString VolvelleWindow::documentName() const
+{
+    return document_.theFile().isEmpty() ? kUntitled : QFileInfo(document_.theFile()).fileName();
+}
+
 void VolvelleWindow::updateTitle()
 {
-    setWindowTitle(document_.theFile().isEmpty() ? kUntitled : QFileInfo(document_.theFile()).fileName());
+    // Qt shows the placeholder as "*" while the window is modified.
+    setWindowTitle(documentName() + QStringLiteral("[*]"));
+    setWindowModified(document_.modified());
+}
+
+void VolvelleWindow::record(std::unique_ptr<QUndoCommand> command)
+{
+    history_.push(std::move(command));
+}
+
+void VolvelleWindow::followHistory()
+{
+    if (curbox_ >= document_.columns())
+        clearSelection();
+    else if (curbox_ >= 0)
+        SelectBox(curbox_);
+    redrawCanvas();
+    // Shortcuts follow the enabled states, so Undo must be live right after a drag.
+    menu_.updateEnabledStates();
+}
+
+void VolvelleWindow::recordBoxEdit(int column, const Box &before, const Box &after, BoxEdit edit)
+{
+    if (before.sameSavedFields(after)) {
+        // A drag that ended where it began: the live edits cancel out.
+        document_.setBox(column, before);
+        history_.resyncModified();
+        return;
+    }
+    record(std::make_unique<ChangeBoxCommand>(document_, column, before, after, edit));
 }
 
 void VolvelleWindow::showOpenedDocument(const QString &path, const DocumentContents &contents,
@@ -188,7 +240,7 @@ void VolvelleWindow::showOpenedDocument(const QString &path, const DocumentConte
     document_.setTheFile(path);
     document_.replaceContents(contents, backimage);
     clearSelection();
-    document_.setModified(false);
+    history_.forget();
     updateTitle();
 }
 
@@ -210,6 +262,9 @@ void VolvelleWindow::AddMenuHandlers()
         {"FileExportVolvelle", plain(&VolvelleWindow::_FileExportVolvelle_Action, this)},
         {"FilePrint", plain(&VolvelleWindow::_FilePrint_Action, this)},
         {"EditCopy", plain(&VolvelleWindow::_EditCopy_Action, this)},
+        {"EditUndo", plain(&VolvelleWindow::_EditUndo_Action, this)},
+        {"EditRedo", plain(&VolvelleWindow::_EditRedo_Action, this)},
+        {"ColumnsGeometry", plain(&VolvelleWindow::_ColumnsGeometry_Action, this)},
         {"AppleAboutOrbiscribe", plain(&VolvelleWindow::_AppleAboutOrbiscribe_Action, this)},
         {"OneSize", [this](int index) { return _OneSize_Action(index); }},
         {"OneFont", [this](int index) { return _OneFont_Action(index); }},
@@ -242,15 +297,21 @@ void VolvelleWindow::Event_EnableMenuItems(Menu &menu)
                              "ColumnsShowPicture"})
         menu.enable(QString::fromLatin1(name));
     if (curbox_ >= 0) {
-        for (const char *name : {"ColumnsSetName", "ColumnsDelete", "EditZeroAngle", "RowsInsert"})
+        for (const char *name : {"ColumnsSetName", "ColumnsDelete", "EditZeroAngle", "RowsInsert", "ColumnsGeometry"})
             menu.enable(QString::fromLatin1(name));
         if (table_->selectedRow() >= 0)
             menu.enable(QStringLiteral("RowsDelete"));
     }
     menu.enable(QStringLiteral("AppleAboutOrbiscribe"));
+    menu.item(QStringLiteral("EditUndo"))->setText(history_.undoCaption());
+    menu.item(QStringLiteral("EditRedo"))->setText(history_.redoCaption());
+    if (history_.canUndo())
+        menu.enable(QStringLiteral("EditUndo"));
+    if (history_.canRedo())
+        menu.enable(QStringLiteral("EditRedo"));
 }
 
-void VolvelleWindow::checkOnlyAndApply(const QString &arrayName, int index,
+void VolvelleWindow::checkOnlyAndApply(const QString &arrayName, int index, BoxEdit edit,
                                        const std::function<void(Box &, const QString &)> &apply)
 {
     const QList<QAction *> items = menu_.itemArray(arrayName);
@@ -260,20 +321,21 @@ void VolvelleWindow::checkOnlyAndApply(const QString &arrayName, int index,
     if (index >= 0 && index < items.size() && curbox_ >= 0 && curbox_ < document_.columns()) {
         Box box = document_.box(curbox_);
         apply(box, items[index]->text());
-        document_.setBox(curbox_, box);
+        if (!box.sameSavedFields(document_.box(curbox_)))
+            record(std::make_unique<ChangeBoxCommand>(document_, curbox_, document_.box(curbox_), box, edit));
     }
 }
 
 bool VolvelleWindow::_OneFont_Action(int index)
 {
-    checkOnlyAndApply(QStringLiteral("OneFont"), index,
+    checkOnlyAndApply(QStringLiteral("OneFont"), index, BoxEdit::Font,
                       [](Box &box, const QString &caption) { box.boxtextfont = caption; });
     return true;
 }
 
 bool VolvelleWindow::_OneSize_Action(int index)
 {
-    checkOnlyAndApply(QStringLiteral("OneSize"), index,
+    checkOnlyAndApply(QStringLiteral("OneSize"), index, BoxEdit::TextSize,
                       [](Box &box, const QString &caption) { box.boxtextsize = caption.toFloat(); });
     return true;
 }
@@ -286,7 +348,9 @@ bool VolvelleWindow::_ColumnsShowPicture_Action()
     if (curbox_ >= 0 && curbox_ < document_.columns()) {
         Box box = document_.box(curbox_);
         box.boxpictureflag = state;
-        document_.setBox(curbox_, box);
+        if (!box.sameSavedFields(document_.box(curbox_)))
+            record(std::make_unique<ChangeBoxCommand>(document_, curbox_, document_.box(curbox_), box,
+                                                      BoxEdit::ShowPicture));
     }
     return true;
 }
@@ -356,7 +420,7 @@ bool VolvelleWindow::_RowsInsert_Action()
 {
     const int selected = table_->selectedRow();
     const int at = selected >= 0 ? selected : document_.rows();
-    document_.insertEmptyRow(at);
+    record(std::make_unique<InsertRowCommand>(document_, at));
     table_->selectRow(at);
     redrawCanvas();
     return true;
@@ -366,7 +430,7 @@ bool VolvelleWindow::_RowsDelete_Action()
 {
     const int selected = table_->selectedRow();
     if (selected >= 0 && document_.rows() > 1)
-        document_.removeRowAt(selected);
+        record(std::make_unique<DeleteRowCommand>(document_, selected));
     redrawCanvas();
     return true;
 }
@@ -391,8 +455,9 @@ bool VolvelleWindow::_ColumnsDelete_Action()
 {
     if (curbox_ < 0 || curbox_ >= document_.columns() || document_.columns() <= 1)
         return true;
-    document_.removeColumnAt(curbox_);
+    const int column = curbox_;
     clearSelection();
+    record(std::make_unique<DeleteColumnCommand>(document_, column));
     redrawCanvas();
     return true;
 }
@@ -401,8 +466,8 @@ bool VolvelleWindow::_ColumnsSetName_Action()
 {
     const QString name = AskFor(QStringLiteral("New name for the column"));
     // With no box selected there is no column to rename.
-    if (!name.isEmpty() && curbox_ >= 0)
-        document_.setHeading(curbox_, name);
+    if (!name.isEmpty() && curbox_ >= 0 && curbox_ < document_.columns() && name != document_.heading(curbox_))
+        record(std::make_unique<RenameColumnCommand>(document_, curbox_, name));
     return true;
 }
 
@@ -412,7 +477,8 @@ bool VolvelleWindow::_EditZeroAngle_Action()
         return true;
     Box box = document_.box(curbox_);
     box.boxorientation = 0.0f;
-    document_.setBox(curbox_, box);
+    if (!box.sameSavedFields(document_.box(curbox_)))
+        record(std::make_unique<ChangeBoxCommand>(document_, curbox_, document_.box(curbox_), box, BoxEdit::ZeroAngle));
     redrawCanvas();
     return true;
 }
@@ -429,8 +495,9 @@ bool VolvelleWindow::DoSave()
         prompts_.showMessage(this, result.message);
         return false;
     }
-    document_.setModified(false);
+    history_.markSaved();
     updateTitle();
+    emit documentSaved(path);
     return true;
 }
 
@@ -467,20 +534,20 @@ bool VolvelleWindow::_FileImportData_Action()
 {
     // A changed document redraws the canvas itself; the import clears the
     // selection when its column is gone.
-    runImportData(this, document_, curbox_, prompts_);
+    runImportData(this, document_, curbox_, prompts_, history_);
     return true;
 }
 
 bool VolvelleWindow::_FileImportBackdrop_Action()
 {
-    if (RunImportBackdrop(this, document_, prompts_))
+    if (RunImportBackdrop(this, document_, prompts_, history_))
         canvas_->repaint();
     return true;
 }
 
 bool VolvelleWindow::_FilePageSetup_Action()
 {
-    RunPageSetup(this, document_, prompts_);
+    RunPageSetup(this, document_, prompts_, history_);
     return true;
 }
 
@@ -504,6 +571,29 @@ bool VolvelleWindow::_FilePreview_Action()
     return true;
 }
 
+bool VolvelleWindow::_EditUndo_Action()
+{
+    history_.undo();
+    return true;
+}
+
+bool VolvelleWindow::_EditRedo_Action()
+{
+    history_.redo();
+    return true;
+}
+
+bool VolvelleWindow::_ColumnsGeometry_Action()
+{
+    if (curbox_ < 0 || curbox_ >= document_.columns())
+        return true;
+    const int column = curbox_;
+    BoxGeometryDialog dialog(document_.box(column), MillimetresPerDiscUnit(document_.printerInfo()), this);
+    if (prompts_.execDialog(dialog) == QDialog::Accepted && column < document_.columns())
+        recordBoxEdit(column, document_.box(column), dialog.box(), BoxEdit::Placement);
+    return true;
+}
+
 bool VolvelleWindow::_EditCopy_Action()
 {
     const int n = std::min(canvas_->width(), canvas_->height());
@@ -522,7 +612,7 @@ bool VolvelleWindow::CheckClose()
     if (!document_.modified())
         return true;
     const QString answer = prompts_.askYesOrNo(
-        this, QStringLiteral("The window ") + windowTitle()
+        this, QStringLiteral("The window ") + documentName()
                   + QStringLiteral(" has been modified, do you want to save your changes?"));
     if (answer.compare(QLatin1String("cancel"), Qt::CaseInsensitive) == 0)
         return false;

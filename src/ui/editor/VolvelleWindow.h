@@ -3,6 +3,8 @@
 #include "ui/app/MenuClient.h"
 #include "core/document/VolvelleDocument.h"
 #include "core/render/LayerRenderer.h"
+#include "core/undo/DocumentCommands.h"
+#include "core/undo/DocumentHistory.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -11,6 +13,8 @@
 class DataTableView;
 class Menu;
 class Prompts;
+class QSplitter;
+class QUndoCommand;
 class VolvelleCanvas;
 
 // One document window: the canvas above, the data table below, the shared
@@ -27,7 +31,9 @@ public:
 
     VolvelleDocument &document() { return document_; }
     const VolvelleDocument &document() const { return document_; }
+    DocumentHistory &history() { return history_; }
     VolvelleCanvas &canvas() { return *canvas_; }
+    QSplitter &splitter() { return *splitter_; }
     DataTableView &table() { return *table_; }
     LayerRenderer &renderer() { return renderer_; }
 
@@ -64,6 +70,9 @@ public:
     bool _FileExportVolvelle_Action();
     bool _FilePrint_Action();
     bool _EditCopy_Action();
+    bool _EditUndo_Action();
+    bool _EditRedo_Action();
+    bool _ColumnsGeometry_Action();
     bool _AppleAboutOrbiscribe_Action();
     bool _OneSize_Action(int index);
     bool _OneFont_Action(int index);
@@ -85,19 +94,26 @@ public:
 signals:
     // A document file was dropped on the window; the application opens it.
     void openRequested(const QString &path);
+    // The document was written to this file.
+    void documentSaved(const QString &path);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void AddMenuHandlers();
     void Event_Open();
     bool Event_CancelClose(bool appQuitting);
-    void layoutControls();
     void updateTitle();
+    // The title without Qt's modified placeholder.
+    QString documentName() const;
+    // Runs a change to the document as one undoable step.
+    void record(std::unique_ptr<QUndoCommand> command);
+    // After an undo, redo or new step: the selection and the menus follow the document.
+    void followHistory();
+    void recordBoxEdit(int column, const Box &before, const Box &after, BoxEdit edit);
     // Saves to theFile, asking for one first when there is none. True when written.
     bool saveDocument(bool askForFile);
     bool DoSave();
@@ -105,14 +121,16 @@ private:
     void openCell(int row, int column);
     void clearSelection();
     // Checks item `index` of a menu item array alone and applies its caption to the selected box.
-    void checkOnlyAndApply(const QString &arrayName, int index,
+    void checkOnlyAndApply(const QString &arrayName, int index, BoxEdit edit,
                            const std::function<void(Box &, const QString &)> &apply);
 
     Menu &menu_;
     Prompts &prompts_;
     VolvelleDocument document_;
+    DocumentHistory history_;
     LayerRenderer renderer_;
     QWidget *content_ = nullptr;
+    QSplitter *splitter_ = nullptr;
     VolvelleCanvas *canvas_ = nullptr;
     DataTableView *table_ = nullptr;
     QHash<QString, std::function<bool(int)>> handlers_;

@@ -3,6 +3,8 @@
 #include "core/document/VolvelleDocument.h"
 #include "core/import/DelimitedText.h"
 #include "core/import/ImportApplier.h"
+#include "core/undo/DocumentCommands.h"
+#include "core/undo/DocumentHistory.h"
 #include "ui/import/ImportWindow.h"
 #include "ui/prompts/Prompts.h"
 
@@ -35,7 +37,7 @@ bool readDataFile(const QString &path, QByteArray &bytes)
 
 } // namespace
 
-bool runImportData(QWidget *parent, VolvelleDocument &doc, int &curbox, Prompts &prompts)
+bool runImportData(QWidget *parent, VolvelleDocument &doc, int &curbox, Prompts &prompts, DocumentHistory &history)
 {
     const QString chosen = prompts.chooseOpenFile(parent, {QStringLiteral("text/plain")});
     if (chosen.isEmpty())
@@ -66,6 +68,12 @@ bool runImportData(QWidget *parent, VolvelleDocument &doc, int &curbox, Prompts 
             return false;
     }
 
-    applyImport(doc, planImport(doc, result, curbox), curbox);
+    const ImportPlan plan = planImport(doc, result, curbox);
+    history.push(std::make_unique<ReplaceContentsCommand>(doc, plan.contents, doc.backimage(),
+                                                          QObject::tr("Import Data")));
+    if (plan.clearsSelection) {
+        curbox = -1;
+        doc.setMarkedColumn(-1);
+    }
     return true;
 }

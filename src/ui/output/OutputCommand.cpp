@@ -4,24 +4,27 @@
 #include "ui/prompts/Prompts.h"
 #include "core/making/MakingSettings.h"
 #include "core/render/OutputRules.h"
+#include "core/undo/DocumentCommands.h"
+#include "core/undo/DocumentHistory.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QPrinter>
 
-bool RunPageSetup(QWidget *parent, VolvelleDocument &document, Prompts &prompts)
+bool RunPageSetup(QWidget *parent, VolvelleDocument &document, Prompts &prompts, DocumentHistory &history)
 {
     QPrinter printer(QPrinter::HighResolution);
     LoadPrinterSettings(printer, document.printerInfo());
     if (!prompts.runPageSetupDialog(parent, printer))
         return false;
-    document.setPrinterInfo(KeepMakingSettings(document.printerInfo(), PageLayoutToText(printer.pageLayout())));
     // A confirmed page setup counts as a change even when nothing differs.
-    document.setModified(true);
+    history.push(std::make_unique<SetPrinterInfoCommand>(
+        document, KeepMakingSettings(document.printerInfo(), PageLayoutToText(printer.pageLayout())),
+        QApplication::translate("OutputCommand", "Page Setup")));
     return true;
 }
 
-bool RunImportBackdrop(QWidget *parent, VolvelleDocument &document, Prompts &prompts)
+bool RunImportBackdrop(QWidget *parent, VolvelleDocument &document, Prompts &prompts, DocumentHistory &history)
 {
     const QString path = prompts.chooseOpenFile(
         parent, {QStringLiteral("image/gif"), QStringLiteral("image/jpeg"), QStringLiteral("image/tiff"),
@@ -34,7 +37,7 @@ bool RunImportBackdrop(QWidget *parent, VolvelleDocument &document, Prompts &pro
         prompts.showMessage(parent, message);
         return false;
     }
-    document.setBackdrop(picture, QFileInfo(path).absoluteFilePath());
+    history.push(std::make_unique<SetBackdropCommand>(document, picture, QFileInfo(path).absoluteFilePath()));
     return true;
 }
 

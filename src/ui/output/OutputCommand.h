@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class DocumentHistory;
 class Prompts;
 class QPrinter;
 class QWidget;
@@ -11,14 +12,14 @@ class VolvelleDocument;
 // small pieces the export and print dialogs share.
 
 // Shows the page setup dialog over the document's page settings. On confirm
-// the settings are stored in printerInfo and the document is marked modified;
-// cancel changes nothing. True when confirmed.
-bool RunPageSetup(QWidget *parent, VolvelleDocument &document, Prompts &prompts);
+// the settings are stored in printerInfo as one undoable step; cancel changes
+// nothing. True when confirmed.
+bool RunPageSetup(QWidget *parent, VolvelleDocument &document, Prompts &prompts, DocumentHistory &history);
 
 // Asks for a GIF, JPEG, TIFF, BMP or PICT file and makes it the backdrop. A
 // picture that cannot be opened is reported and nothing changes. True when
-// the backdrop changed, so the caller repaints.
-bool RunImportBackdrop(QWidget *parent, VolvelleDocument &document, Prompts &prompts);
+// the backdrop changed (one undoable step), so the caller repaints.
+bool RunImportBackdrop(QWidget *parent, VolvelleDocument &document, Prompts &prompts, DocumentHistory &history);
 
 // Applies the page settings kept in a document's printerInfo. Empty or
 // unreadable text leaves the printer's defaults; margins the printer cannot

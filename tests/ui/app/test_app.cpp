@@ -76,7 +76,7 @@ private slots:
         menu->choose("FileNew");
         QCOMPARE(windows().size(), 3);
         for (VolvelleWindow *window : windows())
-            QCOMPARE(window->windowTitle(), QStringLiteral("Untitled Volvelle"));
+            QCOMPARE(window->windowTitle(), QStringLiteral("Untitled Volvelle[*]"));
         menu->setFrontClientOverride(nullptr);
     }
 
@@ -87,7 +87,7 @@ private slots:
         prompts.openFiles = {savedWheel("wheel.vol")};
         app->_FileOpen_Action();
         QCOMPARE(windows().size(), 1);
-        QCOMPARE(first->windowTitle(), QStringLiteral("wheel.vol"));
+        QCOMPARE(first->windowTitle(), QStringLiteral("wheel.vol[*]"));
         QCOMPARE(first->document().cell(0, 0), QStringLiteral("Monday"));
         QCOMPARE(first->document().columns(), 2);
         QCOMPARE(first->curbox(), -1);
@@ -118,7 +118,7 @@ private slots:
         first->document().setModified(false);
         app->openFile(damagedFile()); // into the reusable window
         QCOMPARE(windows().size(), 1);
-        QCOMPARE(first->windowTitle(), QStringLiteral("Untitled Volvelle"));
+        QCOMPARE(first->windowTitle(), QStringLiteral("Untitled Volvelle[*]"));
         QVERIFY(first->document().theFile().isEmpty());
         QCOMPARE(first->document().heading(0), QStringLiteral("First"));
     }
@@ -154,7 +154,7 @@ private slots:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(first, &drop);
-        QCOMPARE(first->windowTitle(), QStringLiteral("dropped.vol"));
+        QCOMPARE(first->windowTitle(), QStringLiteral("dropped.vol[*]"));
 
         QMimeData text;
         text.setText("not a file");
@@ -189,7 +189,7 @@ private slots:
         for (VolvelleWindow *window : windows())
             titles << window->windowTitle();
         titles.sort();
-        QCOMPARE(titles, QStringList({"a.vol", "b.vol"}));
+        QCOMPARE(titles, QStringList({"a.vol[*]", "b.vol[*]"}));
     }
 };
 

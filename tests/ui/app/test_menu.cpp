@@ -24,9 +24,10 @@ class MenuTest : public QObject
         if (menuName == "UntitledMenu4")
             return {{"FileNew", "New", "Ctrl+N", false},
                     {"FileOpen", "Open", "Ctrl+O", false},
+                    {"FileOpenRecent", "Open Recent", "", false},
                     {"FileClose", "Close", "Ctrl+W", false},
                     {"FileSave", "Save", "Ctrl+S", false},
-                    {"FileSaveAs", "Save As", "", false},
+                    {"FileSaveAs", "Save As", "Ctrl+Shift+S", false},
                     {"UntitledMenu8", "-", "", false},
                     {"FileImportData", "Import Data", "Ctrl+I", false},
                     {"FileImportBackdrop", "Import Backdrop", "Ctrl+B", false},
@@ -39,15 +40,19 @@ class MenuTest : public QObject
                     {"UntitledMenu5", "-", "", false},
                     {"FileQuit", "Quit", "Ctrl+Q", true}};
         if (menuName == "UntitledMenu1")
-            return {{"EditUndo", "Undo", "Ctrl+Z", false},   {"UntitledMenu3", "-", "", false},
+            return {{"EditUndo", "Undo", "Ctrl+Z", false},   {"EditRedo", "Redo", "Ctrl+Shift+Z", false},
+                    {"UntitledMenu3", "-", "", false},
                     {"EditCut", "Cut", "Ctrl+X", false},     {"EditCopy", "Copy", "Ctrl+C", false},
                     {"EditPaste", "Paste", "Ctrl+V", false}, {"EditClear", "Clear", "", false},
                     {"UntitledMenu2", "-", "", false},       {"EditZeroAngle", "Zero Angle", "", true}};
         if (menuName == "Columns")
             return {{"ColumnsInsert", "Insert", "", true},   {"ColumnsDelete", "Delete", "", true},
                     {"UntitledMenu0", "-", "", true},        {"ColumnsSetName", "Set Name", "", true},
+                    {"ColumnsGeometry", "Box Geometry...", "", false},
                     {"ColumnsFont", "Font", "", true},       {"ColumnsSize", "Size", "", true},
                     {"ColumnsShowPicture", "Show Picture", "", true}};
+        if (menuName == "Help")
+            return {{"HelpUserGuide", "User Guide", "F1", false}, {"HelpAbout", "About Orbiscribe", "", false}};
         return {{"RowsInsert", "Insert", "", true},
                 {"RowsDelete", "Delete", "", true},
                 {"AppleAboutOrbiscribe", "About Orbiscribe", "", false}};
@@ -57,10 +62,10 @@ private slots:
     void menusHoldEveryItemInOrder()
     {
         Menu menu;
-        const QStringList menuNames{"UntitledMenu4", "UntitledMenu1", "Columns", "Rows"};
-        const QStringList captions{"File", "Edit", "Columns", "Rows"};
-        QCOMPARE(int(menu.menus().size()), 4);
-        for (int m = 0; m < 4; ++m) {
+        const QStringList menuNames{"UntitledMenu4", "UntitledMenu1", "Columns", "Rows", "Help"};
+        const QStringList captions{"File", "Edit", "Columns", "Rows", "Help"};
+        QCOMPARE(int(menu.menus().size()), 5);
+        for (int m = 0; m < 5; ++m) {
             QMenu *shown = menu.menus()[m];
             QCOMPARE(shown->objectName(), menuNames[m]);
             QCOMPARE(shown->title(), captions[m]);
@@ -116,8 +121,8 @@ private slots:
         QMenuBar second;
         menu.installIn(first);
         menu.installIn(second);
-        QCOMPARE(first.actions().size(), 4);
-        for (int i = 0; i < 4; ++i)
+        QCOMPARE(first.actions().size(), 5);
+        for (int i = 0; i < 5; ++i)
             QCOMPARE(first.actions()[i]->menu(), second.actions()[i]->menu());
         menu.item("ColumnsShowPicture")->setChecked(true);
         QVERIFY(second.actions()[2]->menu()->actions().last()->isChecked());

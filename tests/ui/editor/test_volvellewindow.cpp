@@ -62,7 +62,7 @@ private slots:
     {
         VolvelleWindow *window = openWindow();
         const VolvelleDocument &doc = window->document();
-        QCOMPARE(window->windowTitle(), QStringLiteral("Untitled Volvelle"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Untitled Volvelle[*]"));
         QCOMPARE(doc.columns(), 1);
         QCOMPARE(doc.heading(0), QStringLiteral("First"));
         QCOMPARE(doc.rows(), 1);
@@ -85,14 +85,17 @@ private slots:
         VolvelleWindow *window = openWindow();
         QWidget *content = window->centralWidget();
         QCOMPARE(content->size(), QSize(552, 703));
-        QCOMPARE(window->canvas().geometry(), QRect(13, 7, 526, 526));
-        QCOMPARE(window->table().geometry(), QRect(13, 545, 526, 149));
+        const auto placed = [content](QWidget &control) {
+            return QRect(control.mapTo(content, QPoint(0, 0)), control.size());
+        };
+        QCOMPARE(placed(window->canvas()), QRect(13, 7, 526, 526));
+        QCOMPARE(placed(window->table()), QRect(13, 545, 526, 149));
 
         const int menuHeight = window->height() - content->height();
         window->resize(700, 900 + menuHeight);
         QCOMPARE(content->size(), QSize(700, 900));
         QCOMPARE(window->canvas().size(), QSize(674, 723));
-        QCOMPARE(window->table().geometry(), QRect(13, 900 - 158, 674, 149));
+        QCOMPARE(placed(window->table()), QRect(13, 900 - 158, 674, 149));
     }
 
     void fontMenuListsEveryFamilyOnce()
@@ -384,7 +387,7 @@ private slots:
         menu->choose("FileSaveAs");
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(window->document().theFile(), dir.filePath("a.vol"));
-        QCOMPARE(window->windowTitle(), QStringLiteral("a.vol"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("a.vol[*]"));
         menu->choose("FileSave"); // goes to a.vol without a dialog
         QVERIFY(!window->document().modified());
         QCOMPARE(prompts.saveDefaults.size(), 2);
@@ -463,7 +466,7 @@ private slots:
         typeCell(*window, 0, 0, "one");
         prompts.saveFiles = {dir.filePath("a.vol")};
         menu->choose("FileSaveAs");
-        QCOMPARE(window->windowTitle(), QStringLiteral("a.vol"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("a.vol[*]"));
         QVERIFY(!window->document().modified());
         typeCell(*window, 0, 0, "two");
         menu->choose("FileSave");

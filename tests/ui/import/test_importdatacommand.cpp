@@ -1,6 +1,7 @@
 #include "ui/import/ImportDataCommand.h"
 
 #include "core/document/VolvelleDocument.h"
+#include "core/undo/DocumentHistory.h"
 #include "ui/prompts/Prompts.h"
 
 #include <QDialog>
@@ -125,6 +126,7 @@ QString TestImportDataCommand::writeFile(const QByteArray &bytes)
 void TestImportDataCommand::importIntoNewDocument()
 {
     VolvelleDocument doc;
+    DocumentHistory history(doc);
     int curbox = 0;
     ScriptedPrompts prompts;
     // Tab-separated, CRLF line ends, a Latin-1 byte.
@@ -135,7 +137,7 @@ void TestImportDataCommand::importIntoNewDocument()
         press(dialog, "ImportButton");
     };
 
-    QVERIFY(runImportData(nullptr, doc, curbox, prompts));
+    QVERIFY(runImportData(nullptr, doc, curbox, prompts, history));
     QCOMPARE(prompts.typesAsked, QStringList{"text/plain"});
     QVERIFY(tabsGuessed);
     QVERIFY(prompts.questions.isEmpty());
@@ -160,6 +162,7 @@ void TestImportDataCommand::declinedQuestionChangesNothing()
 {
     QFETCH(QString, answer);
     VolvelleDocument doc;
+    DocumentHistory history(doc);
     fiveColumns(doc);
     doc.setMarkedColumn(4);
     int curbox = 4;
@@ -169,7 +172,7 @@ void TestImportDataCommand::declinedQuestionChangesNothing()
     prompts.answer = answer;
     prompts.onDialog = [](QDialog &dialog) { press(dialog, "ImportButton"); };
 
-    QVERIFY(!runImportData(nullptr, doc, curbox, prompts));
+    QVERIFY(!runImportData(nullptr, doc, curbox, prompts, history));
     QCOMPARE(prompts.questions,
              QStringList{"The dataset has fewer columns than the current volvelle, do you want do delete "
                          "the extra ones?"});
@@ -181,6 +184,7 @@ void TestImportDataCommand::declinedQuestionChangesNothing()
 void TestImportDataCommand::yesDropsColumnsAndSelection()
 {
     VolvelleDocument doc;
+    DocumentHistory history(doc);
     fiveColumns(doc);
     doc.setMarkedColumn(4);
     int curbox = 4;
@@ -189,7 +193,7 @@ void TestImportDataCommand::yesDropsColumnsAndSelection()
     prompts.answer = "YES";
     prompts.onDialog = [](QDialog &dialog) { press(dialog, "ImportButton"); };
 
-    QVERIFY(runImportData(nullptr, doc, curbox, prompts));
+    QVERIFY(runImportData(nullptr, doc, curbox, prompts, history));
     QCOMPARE(prompts.questions.size(), 1);
     QCOMPARE(doc.columns(), 2);
     QCOMPARE(doc.heading(1), QString("H1"));
@@ -214,6 +218,7 @@ void TestImportDataCommand::cancelledOrClosedDialogChangesNothing()
     QFETCH(QString, how);
     QFETCH(QByteArray, file);
     VolvelleDocument doc;
+    DocumentHistory history(doc);
     fiveColumns(doc);
     int curbox = 2;
     const QString before = snapshot(doc);
@@ -228,7 +233,7 @@ void TestImportDataCommand::cancelledOrClosedDialogChangesNothing()
             press(dialog, "ImportButton");
     };
 
-    QVERIFY(!runImportData(nullptr, doc, curbox, prompts));
+    QVERIFY(!runImportData(nullptr, doc, curbox, prompts, history));
     QCOMPARE(prompts.dialogsShown, 1);
     QVERIFY(prompts.questions.isEmpty());
     QCOMPARE(snapshot(doc), before);
@@ -238,9 +243,10 @@ void TestImportDataCommand::cancelledOrClosedDialogChangesNothing()
 void TestImportDataCommand::openCancelled()
 {
     VolvelleDocument doc;
+    DocumentHistory history(doc);
     int curbox = 0;
     ScriptedPrompts prompts;
-    QVERIFY(!runImportData(nullptr, doc, curbox, prompts));
+    QVERIFY(!runImportData(nullptr, doc, curbox, prompts, history));
     QCOMPARE(prompts.dialogsShown, 0);
     QVERIFY(prompts.messages.isEmpty());
     QVERIFY(!doc.modified());
@@ -261,12 +267,13 @@ void TestImportDataCommand::unreadableFile()
     if (!QFileInfo::exists(dir.filePath("pipe")))
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
     VolvelleDocument doc;
+    DocumentHistory history(doc);
     int curbox = 0;
     const QString before = snapshot(doc);
     ScriptedPrompts prompts;
     prompts.openPath = dir.filePath(name);
 
-    QVERIFY(!runImportData(nullptr, doc, curbox, prompts));
+    QVERIFY(!runImportData(nullptr, doc, curbox, prompts, history));
     QCOMPARE(prompts.messages, QStringList{"Could not read the file " + QFileInfo(prompts.openPath).absoluteFilePath()});
     QCOMPARE(prompts.dialogsShown, 0);
     QCOMPARE(snapshot(doc), before);

@@ -2,6 +2,7 @@
 
 #include "core/document/VolvelleDocument.h"
 #include "core/document/VolvelleFile.h"
+#include "core/undo/DocumentHistory.h"
 #include "ui/output/ExportDialog.h"
 #include "core/render/LayerRenderer.h"
 #include "ui/output/OutputCommand.h"
@@ -55,10 +56,11 @@ void TestOutputCommand::importedBackdropReplacesTheLastAndMarksModified()
     QVERIFY(!first.isEmpty() && !second.isEmpty());
 
     VolvelleDocument document;
+    DocumentHistory history(document);
     ScriptedOutputPrompts prompts;
     prompts.openAnswers = {first, second};
 
-    QVERIFY(RunImportBackdrop(nullptr, document, prompts));
+    QVERIFY(RunImportBackdrop(nullptr, document, prompts, history));
     QCOMPARE(prompts.openRequests.first(),
              QStringList({"image/gif", "image/jpeg", "image/tiff", "image/x-bmp", "image/x-pict"}));
     QCOMPARE(document.backimage().size(), QSize(640, 480));
@@ -71,7 +73,7 @@ void TestOutputCommand::importedBackdropReplacesTheLastAndMarksModified()
     }
 
     document.setModified(false);
-    QVERIFY(RunImportBackdrop(nullptr, document, prompts));
+    QVERIFY(RunImportBackdrop(nullptr, document, prompts, history));
     QCOMPARE(document.backimage().size(), QSize(300, 200));
     QCOMPARE(document.backdropPath(), second);
     QVERIFY(document.modified());
@@ -101,12 +103,13 @@ void TestOutputCommand::unreadablePictureKeepsEverything()
     const QString previous = writePicture(dir, "previous.bmp", QSize(50, 40), Qt::magenta);
 
     VolvelleDocument document;
+    DocumentHistory history(document);
     ScriptedOutputPrompts prompts;
     prompts.openAnswers = {previous, bad.fileName()};
-    QVERIFY(RunImportBackdrop(nullptr, document, prompts));
+    QVERIFY(RunImportBackdrop(nullptr, document, prompts, history));
     document.setModified(false);
 
-    QVERIFY(!RunImportBackdrop(nullptr, document, prompts));
+    QVERIFY(!RunImportBackdrop(nullptr, document, prompts, history));
     QCOMPARE(prompts.messages, QStringList{"Could not open the picture file " + bad.fileName()});
     QCOMPARE(document.backdropPath(), previous);
     QCOMPARE(document.backimage().size(), QSize(50, 40));
@@ -117,8 +120,9 @@ void TestOutputCommand::unreadablePictureKeepsEverything()
 void TestOutputCommand::cancelledImportChangesNothing()
 {
     VolvelleDocument document;
+    DocumentHistory history(document);
     ScriptedOutputPrompts prompts; // no answers: the open dialog is cancelled
-    QVERIFY(!RunImportBackdrop(nullptr, document, prompts));
+    QVERIFY(!RunImportBackdrop(nullptr, document, prompts, history));
     QCOMPARE(prompts.openRequests.size(), 1);
     QVERIFY(prompts.messages.isEmpty());
     QVERIFY(document.backimage().isNull());
@@ -129,6 +133,7 @@ void TestOutputCommand::cancelledImportChangesNothing()
 void TestOutputCommand::confirmedPageSetupIsStoredAndOfferedAgain()
 {
     VolvelleDocument document;
+    DocumentHistory history(document);
     // Settings from elsewhere that this program cannot read: the dialog gets
     // the printer's defaults instead.
     document.setPrinterInfo(QStringLiteral("@ByteArray(\\x0\\x1 printer settings)"));
@@ -145,7 +150,7 @@ void TestOutputCommand::confirmedPageSetupIsStoredAndOfferedAgain()
         return true;
     };
 
-    QVERIFY(RunPageSetup(nullptr, document, prompts));
+    QVERIFY(RunPageSetup(nullptr, document, prompts, history));
     QVERIFY(offered[0].isEquivalentTo(defaults));
     QVERIFY(layoutOf(document.printerInfo()).isEquivalentTo(chosen));
     QVERIFY(document.modified());
@@ -153,7 +158,7 @@ void TestOutputCommand::confirmedPageSetupIsStoredAndOfferedAgain()
     // The next page setup starts from what the document keeps; confirming it
     // unchanged still counts as a change to save.
     document.setModified(false);
-    QVERIFY(RunPageSetup(nullptr, document, prompts));
+    QVERIFY(RunPageSetup(nullptr, document, prompts, history));
     QCOMPARE(offered[1].pageSize().id(), QPageSize::A4);
     QCOMPARE(offered[1].orientation(), QPageLayout::Landscape);
     QCOMPARE(offered[1].margins(QPageLayout::Point), QMarginsF(20, 30, 40, 50));
@@ -163,6 +168,7 @@ void TestOutputCommand::confirmedPageSetupIsStoredAndOfferedAgain()
 void TestOutputCommand::cancelledPageSetupChangesNothing()
 {
     VolvelleDocument document;
+    DocumentHistory history(document);
     const QString kept = QStringLiteral("orbiscribe-page;size=Letter;orientation=portrait;margins=36,36,36,36");
     document.setPrinterInfo(kept);
     document.setModified(false);
@@ -172,7 +178,7 @@ void TestOutputCommand::cancelledPageSetupChangesNothing()
         printer.setPageOrientation(QPageLayout::Landscape); // changed, then cancelled
         return false;
     };
-    QVERIFY(!RunPageSetup(nullptr, document, prompts));
+    QVERIFY(!RunPageSetup(nullptr, document, prompts, history));
     QCOMPARE(prompts.pageSetupDialogs, 1);
     QCOMPARE(document.printerInfo(), kept);
     QVERIFY(!document.modified());
@@ -182,6 +188,7 @@ void TestOutputCommand::pageSetupSurvivesSavingAndOpening()
 {
     QTemporaryDir dir;
     VolvelleDocument document;
+    DocumentHistory history(document);
     const QPageLayout chosen(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(10, 20, 30, 40),
                              QPageLayout::Point);
     ScriptedOutputPrompts prompts;
@@ -189,7 +196,7 @@ void TestOutputCommand::pageSetupSurvivesSavingAndOpening()
         printer.setPageLayout(chosen);
         return true;
     };
-    QVERIFY(RunPageSetup(nullptr, document, prompts));
+    QVERIFY(RunPageSetup(nullptr, document, prompts, history));
     const QString path = dir.filePath("page.vol");
     QCOMPARE(VolvelleFile::save(document.contents(), path).status, VolvelleFile::SaveStatus::Saved);
 

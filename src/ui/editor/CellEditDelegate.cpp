@@ -1,0 +1,29 @@
+#include "ui/editor/CellEditDelegate.h"
+
+#include "core/document/VolvelleDocument.h"
+#include "core/undo/DocumentCommands.h"
+#include "core/undo/DocumentHistory.h"
+
+#include <QMetaProperty>
+#include <QWidget>
+
+CellEditDelegate::CellEditDelegate(VolvelleDocument &document, DocumentHistory &history, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , document_(document)
+    , history_(history)
+{
+}
+
+void CellEditDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (model != &document_) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    const QByteArray property = editor->metaObject()->userProperty().name();
+    const QString text = editor->property(property.constData()).toString();
+    // Opening and leaving a cell unchanged is not a step.
+    if (text == document_.cell(index.row(), index.column()))
+        return;
+    history_.push(std::make_unique<SetCellCommand>(document_, index.row(), index.column(), text));
+}
