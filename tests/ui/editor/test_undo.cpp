@@ -1,0 +1,411 @@
+#include "core/document/VolvelleFile.h"
+#include "ui/app/Menu.h"
+#include "ui/editor/BoxGeometryDialog.h"
+#include "ui/editor/DataTableView.h"
+#include "ui/editor/VolvelleCanvas.h"
+#include "ui/editor/VolvelleWindow.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <QtTest>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace {
+
+QByteArray bytesOf(const VolvelleDocument &doc)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    VolvelleFile::writeTo(doc.contents(), buffer, nullptr);
+    return buffer.data();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class UndoTest;
+// One change made through the window, as a person would make it.
+using UndoEdit = std::function<void(VolvelleWindow &, ScriptedPrompts &, UndoTest &)>;
+Q_DECLARE_METATYPE(UndoEdit)
+
+// Undo and redo driven through the real window: the table's cell editor, the
+// canvas's mouse and keys, the menus and the import, each checked against the
+// file the document saves.
+class UndoTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Menu> menu;
+    ScriptedPrompts prompts;
+    QTemporaryDir dir;
+
+    VolvelleWindow *openWindow()
+    {
+        auto *window = new VolvelleWindow(*menu, prompts);
+        menu->setFrontClientOverride(window);
+        window->show();
+        window->canvas().grab(); // one paint builds the polylines the mouse is tested against
+        menu->updateEnabledStates();
+        return window;
+    }
+
+    // Types into a cell through its editor and leaves it with Return.
+    static void typeIntoCell(VolvelleWindow &window, int row, int column, const QString &text)
+    {
+        window.ViewData_CellClick(row, column);
+        auto *editor = qobject_cast<QLineEdit *>(window.table().indexWidget(window.table().currentIndex()));
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The editor is closed and its text stored by a queued call.
+        QCoreApplication::processEvents();
+        QCOMPARE(window.document().cell(row, column), text);
+    }
+
+    static QPoint pixelOf(VolvelleCanvas &canvas, float x, float y)
+    {
+        const int size = canvas.layerSize();
+        const QPoint origin = canvas.layerOrigin();
+        const double half = size / 2.0;
+        return QPoint(int(std::lround(origin.x() + half + x * half)), int(std::lround(origin.y() + half - y * half)));
+    }
+
+    static void drag(VolvelleCanvas &canvas, const QPoint &from, const QPoint &to, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mousePress(&canvas, Qt::LeftButton, keys, from);
+        for (int step = 1; step <= 4; ++step) {
+            const QPoint at = from + (to - from) * step / 4;
+            QMouseEvent move(QEvent::MouseMove, at, canvas.mapToGlobal(at), Qt::NoButton, Qt::LeftButton, keys);
+            QApplication::sendEvent(&canvas, &move);
+        }
+        QTest::mouseRelease(&canvas, Qt::LeftButton, keys, to);
+    }
+
+    // Two columns, two rows, saved to a.vol.
+    VolvelleWindow *savedWindow()
+    {
+        VolvelleWindow *window = openWindow();
+        prompts.textAnswers = {"Saint"};
+        menu->choose("ColumnsInsert");
+        window->table().clearSelection();
+        menu->choose("RowsInsert");
+        typeIntoCell(*window, 0, 0, "Jan 1");
+        typeIntoCell(*window, 0, 1, "Basil");
+        typeIntoCell(*window, 1, 0, "Jan 2");
+        prompts.saveFiles = {dir.filePath("a.vol")};
+        menu->choose("FileSaveAs");
+        prompts.questions.clear();
+        return window;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(dir.isValid());
+        menu = std::make_unique<Menu>();
+        prompts = ScriptedPrompts();
+    }
+
+    void cleanup()
+    {
+        QList<QPointer<VolvelleWindow>> windows;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *window = qobject_cast<VolvelleWindow *>(w))
+                windows.append(window);
+        for (const QPointer<VolvelleWindow> &window : windows)
+            if (window) {
+                window->document().setModified(false);
+                delete window.data();
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        menu.reset();
+    }
+
+    void undoReturnsToTheSavedFileAndRedoComesBack_data()
+    {
+        using Edit = UndoEdit;
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QString>("step");
+        QTest::newRow("typing") << Edit([](VolvelleWindow &w, ScriptedPrompts &, UndoTest &) {
+            typeIntoCell(w, 1, 1, "Genevieve");
+        }) << "Typing";
+        QTest::newRow("drag") << Edit([](VolvelleWindow &w, ScriptedPrompts &, UndoTest &) {
+            drag(w.canvas(), pixelOf(w.canvas(), -0.6f, 0.05f), pixelOf(w.canvas(), -0.3f, -0.2f));
+        }) << "Move Box";
+        QTest::newRow("size") << Edit([](VolvelleWindow &w, ScriptedPrompts &, UndoTest &) {
+            // The right edge of the first box, dragged outwards.
+            drag(w.canvas(), pixelOf(w.canvas(), -0.4f, 0.05f), pixelOf(w.canvas(), -0.2f, 0.05f));
+        }) << "Size Box";
+        QTest::newRow("delete column") << Edit([](VolvelleWindow &w, ScriptedPrompts &, UndoTest &) {
+            w.SelectBox(0);
+            w.handleMenuCommand("ColumnsDelete", 0);
+        }) << "Delete Column";
+        QTest::newRow("delete row") << Edit([](VolvelleWindow &w, ScriptedPrompts &, UndoTest &) {
+            w.table().selectRow(0);
+            w.handleMenuCommand("RowsDelete", 0);
+        }) << "Delete Row";
+        QTest::newRow("insert row") << Edit([](VolvelleWindow &w, ScriptedPrompts &, UndoTest &) {
+            w.table().selectRow(1);
+            w.handleMenuCommand("RowsInsert", 0);
+        }) << "Insert Row";
+        QTest::newRow("rename") << Edit([](VolvelleWindow &w, ScriptedPrompts &p, UndoTest &) {
+            p.textAnswers = {"Feast"};
+            w.SelectBox(1);
+            w.handleMenuCommand("ColumnsSetName", 0);
+        }) << "Rename Column";
+        QTest::newRow("size menu") << Edit([](VolvelleWindow &w, ScriptedPrompts &, UndoTest &t) {
+            w.SelectBox(1);
+            t.menu->choose("OneSize", 19);
+        }) << "Size";
+        QTest::newRow("show picture") << Edit([](VolvelleWindow &w, ScriptedPrompts &, UndoTest &t) {
+            w.SelectBox(0);
+            t.menu->choose("ColumnsShowPicture");
+        }) << "Show Picture";
+        QTest::newRow("turn") << Edit([](VolvelleWindow &w, ScriptedPrompts &, UndoTest &) {
+            drag(w.canvas(), pixelOf(w.canvas(), -0.4f, 0.1f), pixelOf(w.canvas(), -0.5f, 0.4f));
+        }) << "Turn Box";
+        QTest::newRow("import") << Edit([](VolvelleWindow &w, ScriptedPrompts &p, UndoTest &t) {
+            const QString csv = t.dir.filePath("data.csv");
+            QFile file(csv);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("a,b,c\n1,2,3\n4,5,6\n");
+            file.close();
+            p.openFiles = {csv};
+            p.yesNoAnswers = {"Yes"};
+            p.onDialog = [](QDialog &dialog) {
+                dialog.show();
+                QTest::mouseClick(dialog.findChild<QPushButton *>("ImportButton"), Qt::LeftButton);
+                return dialog.result();
+            };
+            w.handleMenuCommand("FileImportData", 0);
+            QCOMPARE(w.document().columns(), 3);
+        }) << "Import Data";
+    }
+
+    void undoReturnsToTheSavedFileAndRedoComesBack()
+    {
+        QFETCH(UndoEdit, edit);
+        QFETCH(QString, step);
+        VolvelleWindow *window = savedWindow();
+        const QByteArray saved = fileBytes(dir.filePath("a.vol"));
+        QVERIFY(!saved.isEmpty());
+        QCOMPARE(bytesOf(window->document()), saved);
+        QVERIFY(!window->isWindowModified());
+
+        edit(*window, prompts, *this);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray changed = bytesOf(window->document());
+        QVERIFY(changed != saved);
+        QVERIFY(window->isWindowModified());
+        menu->updateEnabledStates();
+        QCOMPARE(menu->item("EditUndo")->text(), "Undo " + step);
+        QVERIFY(menu->item("EditUndo")->isEnabled());
+
+        menu->choose("EditUndo");
+        QVERIFY(!window->isWindowModified());
+        QCOMPARE(menu->item("EditRedo")->text(), "Redo " + step);
+        prompts.saveFiles = {dir.filePath("undone.vol")};
+        menu->choose("FileSaveAs");
+        QCOMPARE(fileBytes(dir.filePath("undone.vol")), saved);
+
+        menu->choose("EditRedo");
+        QVERIFY(window->isWindowModified());
+        prompts.saveFiles = {dir.filePath("redone.vol")};
+        menu->choose("FileSaveAs");
+        QCOMPARE(fileBytes(dir.filePath("redone.vol")), changed);
+    }
+
+    void modifiedMarkAndCloseQuestionFollowUndo()
+    {
+        VolvelleWindow *window = savedWindow();
+        QCOMPARE(window->windowHandle()->title(), QStringLiteral("a.vol"));
+        typeIntoCell(*window, 1, 1, "x");
+        QCOMPARE(window->windowHandle()->title(), QStringLiteral("a.vol*"));
+        menu->choose("EditUndo");
+        QCOMPARE(window->windowHandle()->title(), QStringLiteral("a.vol"));
+        QPointer<VolvelleWindow> watched(window);
+        menu->choose("FileClose");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(prompts.questions.isEmpty());
+        QVERIFY(!watched);
+
+        // Undo past the saved state is a change again, and the close asks.
+        window = savedWindow();
+        menu->choose("EditUndo"); // the last typing before the save
+        QVERIFY(window->isWindowModified());
+        prompts.yesNoAnswers = {"Cancel"};
+        menu->choose("FileClose");
+        QCOMPARE(prompts.questions,
+                 QStringList{"The window a.vol has been modified, do you want to save your changes?"});
+        QVERIFY(window->isVisible());
+    }
+
+    void keysUndoAndRedoButACellEditorKeepsItsOwn()
+    {
+        VolvelleWindow *window = openWindow();
+        menu->setFrontClientOverride(nullptr);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        VolvelleCanvas &canvas = window->canvas();
+        const float startX = window->document().box(0).boxx;
+        drag(canvas, pixelOf(canvas, -0.6f, 0.05f), pixelOf(canvas, -0.3f, 0.05f));
+        const float movedX = window->document().box(0).boxx;
+        QVERIFY(movedX > startX);
+        canvas.setFocus();
+        QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window->document().box(0).boxx, startX);
+        QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(window->document().box(0).boxx, movedX);
+
+        // Ctrl+Z while a cell is being edited takes back the typing in the editor only.
+        window->ViewData_CellClick(0, 0);
+        auto *editor = qobject_cast<QLineEdit *>(window->table().indexWidget(window->table().currentIndex()));
+        QVERIFY(editor);
+        editor->setFocus();
+        QTest::keyClicks(editor, "abc");
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(editor->text().isEmpty());
+        QCOMPARE(window->document().box(0).boxx, movedX);
+        QCOMPARE(window->history().stack().count(), 1);
+    }
+
+    void arrowKeysNudgeOneStepPerPress()
+    {
+        VolvelleWindow *window = openWindow();
+        VolvelleCanvas &canvas = window->canvas();
+        const Box start = window->document().box(0);
+        const float pixel = 2.0f / float(canvas.layerSize());
+        QTest::keyClick(&canvas, Qt::Key_Right);
+        QTest::keyClick(&canvas, Qt::Key_Up, Qt::ShiftModifier);
+        QTest::keyClick(&canvas, Qt::Key_Left);
+        const Box moved = window->document().box(0);
+        QVERIFY(std::abs(moved.boxx - start.boxx) < 1e-6f);
+        QVERIFY(std::abs(moved.boxy - (start.boxy + 10 * pixel)) < 1e-6f);
+        QCOMPARE(window->history().stack().count(), 3);
+        window->history().undo();
+        QVERIFY(std::abs(window->document().box(0).boxx - (start.boxx + pixel)) < 1e-6f);
+
+        // Nothing selected: the keys move nothing.
+        window->SelectBox(-1);
+        QTest::keyClick(&canvas, Qt::Key_Down);
+        QCOMPARE(window->history().stack().count(), 3);
+    }
+
+    void shiftSnapsTheTurnTo15Degrees()
+    {
+        VolvelleWindow *window = openWindow();
+        VolvelleCanvas &canvas = window->canvas();
+        // The far corner of the first box, turned to about 20 degrees.
+        const double turn = 20.0 * M_PI / 180.0;
+        const QPoint to = pixelOf(canvas, float(-0.8 + 0.4 * std::cos(turn)), float(0.4 * std::sin(turn)));
+        drag(canvas, pixelOf(canvas, -0.4f, 0.1f), to, Qt::ShiftModifier);
+        QCOMPARE(canvas.dragwhat(), QStringLiteral("angle"));
+        QVERIFY(std::abs(window->document().box(0).boxorientation - float(M_PI / 12)) < 1e-6f);
+        menu->updateEnabledStates();
+        QCOMPARE(menu->item("EditUndo")->text(), QStringLiteral("Undo Turn Box"));
+    }
+
+    void tableKeysSelectTheColumnsBox()
+    {
+        VolvelleWindow *window = openWindow();
+        prompts.textAnswers = {"B", "C"};
+        menu->choose("ColumnsInsert");
+        menu->choose("ColumnsInsert");
+        DataTableView &table = window->table();
+        window->ViewData_CellClick(0, 0);
+        table.commitOpenEditor();
+        table.setFocus();
+        QCOMPARE(window->curbox(), 0);
+        QTest::keyClick(&table, Qt::Key_Right);
+        QCOMPARE(window->curbox(), 1);
+        QCOMPARE(window->document().markedColumn(), 1);
+        QTest::keyClick(&table, Qt::Key_End);
+        QCOMPARE(window->curbox(), 2);
+        QTest::keyClick(&table, Qt::Key_Home);
+        QCOMPARE(window->curbox(), 0);
+
+        // Shift+Tab out of an open cell goes back a column, and its box follows.
+        window->ViewData_CellClick(0, 2);
+        auto *editor = qobject_cast<QLineEdit *>(table.indexWidget(table.currentIndex()));
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(table.currentIndex().column(), 1);
+        QCOMPARE(window->curbox(), 1);
+        menu->updateEnabledStates();
+        prompts.textAnswers = {"Renamed"};
+        menu->choose("ColumnsSetName");
+        QCOMPARE(window->document().heading(1), QStringLiteral("Renamed"));
+    }
+
+    void geometryDialogShowsAndSetsThePlacement()
+    {
+        VolvelleWindow *window = openWindow();
+        window->document().setPrinterInfo("orbiscribe-page;diameter=120mm");
+        QList<double> shownMm;
+        prompts.onDialog = [&](QDialog &dialog) {
+            auto *geometry = qobject_cast<BoxGeometryDialog *>(&dialog);
+            if (!geometry)
+                return int(QDialog::Rejected);
+            for (int i = 0; i < 4; ++i)
+                shownMm << (geometry->millimetreField(i) ? geometry->millimetreField(i)->value() : -1.0);
+            geometry->millimetreField(0)->setValue(0.0); // centre x in millimetres
+            geometry->unitField(1)->setValue(0.5);
+            geometry->angleField()->setValue(90.0);
+            return int(QDialog::Accepted);
+        };
+        menu->choose("ColumnsGeometry");
+        // The new box: centre (-0.6, 0.05), 0.4 by 0.1, on a 120 mm disc.
+        QCOMPARE(shownMm.size(), 4);
+        QVERIFY(std::abs(shownMm[0] - -36.0) < 0.01 && std::abs(shownMm[1] - 3.0) < 0.01);
+        QVERIFY(std::abs(shownMm[2] - 24.0) < 0.01 && std::abs(shownMm[3] - 6.0) < 0.01);
+        const BoxPlacement placed = PlacementOf(window->document().box(0));
+        QVERIFY(std::abs(placed.centreX) < 1e-5 && std::abs(placed.centreY - 0.5) < 1e-5);
+        QVERIFY(std::abs(placed.angleDegrees - 90.0) < 1e-4);
+        QCOMPARE(window->document().box(0).boxdx, 0.4f);
+        QCOMPARE(window->history().undoCaption(), QStringLiteral("Undo Box Geometry"));
+
+        // Without a diameter only disc units are offered; a double-click opens it too.
+        window->document().setPrinterInfo(QString());
+        bool offeredMillimetres = true;
+        int shown = 0;
+        prompts.onDialog = [&](QDialog &dialog) {
+            auto *geometry = qobject_cast<BoxGeometryDialog *>(&dialog);
+            ++shown;
+            offeredMillimetres = geometry && geometry->millimetreField(0);
+            return int(QDialog::Rejected);
+        };
+        window->canvas().grab();
+        const QPoint inside = pixelOf(window->canvas(), float(placed.centreX), float(placed.centreY));
+        QTest::mouseDClick(&window->canvas(), Qt::LeftButton, {}, inside);
+        QCOMPARE(shown, 1);
+        QVERIFY(!offeredMillimetres);
+    }
+
+    void splitterGivesTheTableMoreRoom()
+    {
+        VolvelleWindow *window = openWindow();
+        QSplitter &splitter = window->splitter();
+        splitter.setSizes({326, 349});
+        QCOMPARE(window->table().height(), 349);
+        QCOMPARE(window->canvas().height(), 326);
+    }
+};
+
+QTEST_MAIN(UndoTest)
+#include "test_undo.moc"
