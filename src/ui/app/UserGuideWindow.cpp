@@ -7,6 +7,9 @@
 UserGuideWindow::UserGuideWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
+    // The guide lives in the UI library's resources, which a static link
+    // would otherwise leave out.
+    Q_INIT_RESOURCE(resources);
     setObjectName(QStringLiteral("UserGuide"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Orbiscribe User Guide"));

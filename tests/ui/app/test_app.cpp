@@ -5,6 +5,7 @@
 #include "support/ScriptedPrompts.h"
 
 #include <QMimeData>
+#include <QSettings>
 #include <QtTest>
 #include <sys/stat.h>
 #include <memory>
@@ -18,6 +19,7 @@ class AppTest : public QObject
     ScriptedPrompts prompts;
     std::unique_ptr<App> app;
     QTemporaryDir dir;
+    QTemporaryDir settingsDir;
 
     static QList<VolvelleWindow *> windows()
     {
@@ -49,6 +51,13 @@ class AppTest : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        // Open Recent keeps its list in the settings; never in the user's own.
+        QVERIFY(settingsDir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    }
+
     void init()
     {
         menu = std::make_unique<Menu>();
