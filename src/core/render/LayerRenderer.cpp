@@ -3,10 +3,12 @@
 #include "core/document/BoxPolylines.h"
 #include "core/document/VolvelleDocument.h"
 #include "core/geometry/TwoDConverter.h"
+#include "core/files/SafeFiles.h"
 #include "core/render/CellPicture.h"
 #include "core/render/NamedPictures.h"
 
 #include <QGuiApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPalette>
@@ -126,6 +128,8 @@ QImage LayerRenderer::CreateFrontPage(int size, bool includeCopies, int curbox)
     TwoDConverter converter;
     converter.SetupUniformTransform(size, size);
     currentList_.draw(painter, converter);
+    if (cancelled())
+        return QImage();
     return page;
 }
 
@@ -136,6 +140,8 @@ QImage LayerRenderer::CreateTextPage(int size, float textScale, int curbox)
     if (page.isNull())
         return page;
     paintUnsplit([&] { paintTextPage(page, textScale); });
+    if (cancelled())
+        return QImage();
     return page;
 }
 
@@ -184,6 +190,8 @@ void LayerRenderer::paintTextPage(QImage &page, float textScale)
         int k = box.boxpolylinenumber;
         float a = 0.0f;
         for (int j = 0; j < rows; ++j, ++k, a += step) {
+            if (cancelled())
+                return;
             if (k < 0 || k >= currentList_.nlines)
                 break;
             const PolyLine &line = *currentList_.lines[size_t(k)];
@@ -224,8 +232,8 @@ QImage LayerRenderer::GetNamedPicture(const QString &name)
 {
     QImage picture;
     const QString path = ResolvePictureName(name, document_.theFile());
-    // Only regular files: a name pointing at a pipe or device would block the render.
-    if (!path.isEmpty() && QFileInfo(path).isFile() && picture.load(path) && !picture.isNull())
+    QFile file;
+    if (OpenRegularFile(file, path) && picture.load(&file, nullptr) && !picture.isNull())
         return picture;
     if (errorPicture_.isNull())
         errorPicture_ = MakePlaceholderPicture();

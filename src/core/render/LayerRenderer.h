@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <atomic>
 
 class VolvelleDocument;
 
@@ -33,6 +34,10 @@ public:
 
     const PolyLineList &currentList() const { return currentList_; }
 
+    // A flag another thread may set to stop a drawing; it is looked at between
+    // cells and boxes, and a stopped drawing gives a null picture.
+    void setCancelFlag(const std::atomic_bool *flag) { cancel_ = flag; }
+
     // The fill of the selected box; the platform's selection colour by default.
     void setHighlight(const QColor &colour) { highlight_ = colour; }
     QColor highlight() const { return highlight_; }
@@ -45,4 +50,7 @@ private:
     PolyLineList currentList_;
     QImage errorPicture_;
     QColor highlight_;
+    const std::atomic_bool *cancel_ = nullptr;
+
+    bool cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
 };

@@ -37,6 +37,9 @@ public:
 private:
     // The only open window when it is an untouched new document.
     VolvelleWindow *reusableWindow() const;
+    // The open window whose document is the file at `path`, if any.
+    VolvelleWindow *windowShowing(const QString &path) const;
+    static void bringToFront(VolvelleWindow &window);
 
     Menu &menu_;
     Prompts &prompts_;
