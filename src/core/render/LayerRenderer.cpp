@@ -29,6 +29,10 @@ const QColor fallbackHighlight(48, 140, 198);
 constexpr float largestCellInDiameters = 2.0f;
 constexpr float largestImageEdge = 32767.0f;
 
+// A row copy is drawn only once it has moved this far (in pixels) from the
+// last copy drawn of its box; nearer ones would cover the same pixels.
+constexpr float copySkipPixels = 0.5f;
+
 QColor defaultHighlight()
 {
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
@@ -104,7 +108,7 @@ LayerRenderer::LayerRenderer(VolvelleDocument &document, const QColor &highlight
 
 QImage LayerRenderer::CreateFrontPage(int size, bool includeCopies, int curbox)
 {
-    CreatePolylineList(document_, curbox, includeCopies, highlight_, currentList_);
+    CreatePolylineList(document_, curbox, highlight_, currentList_);
     QImage page = blankPage(size);
     if (page.isNull())
         return page;
@@ -127,7 +131,10 @@ QImage LayerRenderer::CreateFrontPage(int size, bool includeCopies, int curbox)
 
     TwoDConverter converter;
     converter.SetupUniformTransform(size, size);
-    currentList_.draw(painter, converter);
+    if (includeCopies && document_.rows() > 1)
+        drawBoxesWithCopies(painter, converter, document_.rows());
+    else
+        currentList_.draw(painter, converter);
     if (cancelled())
         return QImage();
     return page;
@@ -135,7 +142,7 @@ QImage LayerRenderer::CreateFrontPage(int size, bool includeCopies, int curbox)
 
 QImage LayerRenderer::CreateTextPage(int size, float textScale, int curbox)
 {
-    CreatePolylineList(document_, curbox, true, highlight_, currentList_);
+    CreatePolylineList(document_, curbox, highlight_, currentList_);
     QImage page = blankPage(size);
     if (page.isNull())
         return page;
@@ -187,19 +194,28 @@ void LayerRenderer::paintTextPage(QImage &page, float textScale)
             cell.setFont(CellFont(box.boxtextfont, box.boxtextsize, textScale));
         const double reach = double(cellWidth) + double(cellHeight);
 
-        int k = box.boxpolylinenumber;
+        const int k = box.boxpolylinenumber;
+        if (k < 0 || k >= currentList_.nlines)
+            continue;
+        const PolyLine &line = *currentList_.lines[size_t(k)];
+        if (line.npoints < 3)
+            continue;
+        const RowCopies copies(line, rows);
+        float xs[5];
+        float ys[5];
         float a = 0.0f;
-        for (int j = 0; j < rows; ++j, ++k, a += step) {
+        for (int j = 0; j < rows; ++j, a += step) {
             if (cancelled())
                 return;
-            if (k < 0 || k >= currentList_.nlines)
-                break;
-            const PolyLine &line = *currentList_.lines[size_t(k)];
-            if (line.npoints < 3)
-                continue;
+            if (j == 0) {
+                std::copy_n(line.xpoints.begin(), 3, xs);
+                std::copy_n(line.ypoints.begin(), 3, ys);
+            } else {
+                copies.outline(j, xs, ys);
+            }
             // The centre is the midpoint of opposite corners 0 and 2.
-            const float mx = (line.xpoints[0] + line.xpoints[2]) * 0.5f;
-            const float my = (line.ypoints[0] + line.ypoints[2]) * 0.5f;
+            const float mx = (xs[0] + xs[2]) * 0.5f;
+            const float my = (ys[0] + ys[2]) * 0.5f;
             const float cx = mx * radius + radius;
             const float cy = my * radius + radius;
             const double x = cx;
@@ -225,6 +241,54 @@ void LayerRenderer::paintTextPage(QImage &page, float textScale)
             painter.setTransform(place);
             painter.drawImage(QPoint(-cellWidth / 2, -cellHeight / 2), cell.image());
         }
+    }
+}
+
+void LayerRenderer::drawBoxesWithCopies(QPainter &painter, const TwoDConverter &converter, int rows) const
+{
+    const QPen entryPen = painter.pen();
+    const QBrush entryBrush = painter.brush();
+    const float pixelsPerUnit = converter.scale();
+    float xs[5];
+    float ys[5];
+    float drawnXs[5];
+    float drawnYs[5];
+    QPoint pixels[5];
+    for (int i = 0; i < currentList_.nlines; ++i) {
+        if (cancelled())
+            return;
+        const PolyLine &box = *currentList_.lines[size_t(i)];
+        box.draw(painter, converter);
+        const RowCopies copies(box, rows);
+        const int n = copies.pointCount();
+        if (!box.hasfill || n == 0)
+            continue;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(RowCopies::fill());
+        bool drawnOne = false;
+        for (int j = 1; j < rows; ++j) {
+            copies.outline(j, xs, ys);
+            if (drawnOne) {
+                float moved = 0.0f;
+                for (int p = 0; p < n; ++p)
+                    moved = std::max({moved, std::abs(xs[p] - drawnXs[p]), std::abs(ys[p] - drawnYs[p])});
+                // Close enough to the last one drawn that it adds nothing to see.
+                if (moved * pixelsPerUnit < copySkipPixels)
+                    continue;
+            }
+            for (int p = 0; p < n; ++p) {
+                int px = 0;
+                int py = 0;
+                converter.ConvertForOutput(xs[p], ys[p], px, py);
+                pixels[p] = QPoint(px, py);
+                drawnXs[p] = xs[p];
+                drawnYs[p] = ys[p];
+            }
+            painter.drawPolygon(pixels, n);
+            drawnOne = true;
+        }
+        painter.setPen(entryPen);
+        painter.setBrush(entryBrush);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <atomic>
 
+class QPainter;
+class TwoDConverter;
 class VolvelleDocument;
 
 // Renders the two square layers of one document. The canvas, the export, the
@@ -45,6 +47,8 @@ public:
 private:
     // The outline, pivot and every row's cells, onto a white page.
     void paintTextPage(QImage &page, float textScale);
+    // Each box followed by its light-grey copy for every further row.
+    void drawBoxesWithCopies(QPainter &painter, const TwoDConverter &converter, int rows) const;
 
     VolvelleDocument &document_;
     PolyLineList currentList_;

@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(RenderWithProgress(nullptr, [&] { return job.renderText(300, 1.5f); }), text);
         // The job works on its own copy: the window's polylines stay as its last render left them.
         QCOMPARE(document.box(1).boxpolylinenumber, numberWithCopies);
-        QCOMPARE(renderer.currentList().nlines, 4);
+        QCOMPARE(renderer.currentList().nlines, 2);
     }
 };
 
