@@ -57,6 +57,7 @@ void makeBoxPolyline(PolyLine &line, const Box &box, const QColor &fill)
 
 RowCopies::RowCopies(const PolyLine &box, int rows)
     : box_(box)
+    , rows_(rows)
     , step_(rows > 0 ? static_cast<double>(static_cast<float>(fullTurn / rows)) : 0.0)
     , count_(std::min(box.npoints, mostPoints))
 {
@@ -108,6 +109,36 @@ void RowCopies::makeCopy(int row, PolyLine &copy) const
 QColor RowCopies::fill()
 {
     return copyFill;
+}
+
+float RowCopies::farthestReach() const
+{
+    float farthest = 0.0f;
+    for (int i = 0; i < count_; ++i)
+        farthest = std::max(farthest, r_[i]);
+    return farthest;
+}
+
+float RowCopies::nearestReach() const
+{
+    if (count_ == 0)
+        return 0.0f;
+    if (box_.IsInside(0.0f, 0.0f))
+        return 0.0f;
+    double nearest = r_[0];
+    for (int i = 0; count_ > 1 && i < count_; ++i) {
+        const int next = (i + 1) % count_;
+        const double ax = box_.xpoints[size_t(i)];
+        const double ay = box_.ypoints[size_t(i)];
+        const double bx = box_.xpoints[size_t(next)];
+        const double by = box_.ypoints[size_t(next)];
+        const double ex = bx - ax;
+        const double ey = by - ay;
+        const double length = ex * ex + ey * ey;
+        const double t = length > 0.0 ? std::clamp(-(ax * ex + ay * ey) / length, 0.0, 1.0) : 0.0;
+        nearest = std::min(nearest, std::hypot(ax + t * ex, ay + t * ey));
+    }
+    return float(nearest);
 }
 
 void CreatePolylineList(VolvelleDocument &document, int curbox, const QColor &highlight, PolyLineList &list)

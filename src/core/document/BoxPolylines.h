@@ -36,9 +36,16 @@ public:
 
     static QColor fill();
 
+    // The farthest any point of the box lies from the disc's centre, and the
+    // nearest the box's outline comes to it (0 when it covers the centre):
+    // every copy keeps both distances.
+    float farthestReach() const;
+    float nearestReach() const;
+
 private:
     static constexpr int mostPoints = 5;
     const PolyLine &box_;
+    int rows_;
     double step_;
     int count_;
     float theta_[mostPoints] = {};

@@ -31,7 +31,21 @@ constexpr float largestImageEdge = 32767.0f;
 
 // A row copy is drawn only once it has moved this far (in pixels) from the
 // last copy drawn of its box; nearer ones would cover the same pixels.
-constexpr float copySkipPixels = 0.5f;
+constexpr double copySkipPixels = 0.5;
+// How far the page's corners lie from the disc's centre, with a little to spare.
+constexpr float pageReach = 1.4143f;
+
+// Every how many rows a copy is drawn: turning by k rows moves a point at
+// `reachPixels` from the centre by 2 r sin(k step / 2), and the first k that
+// moves the box's farthest point half a pixel is the stride.
+int copyStride(double reachPixels, int rows)
+{
+    const double step = 2.0 * M_PI / rows;
+    if (!(reachPixels > copySkipPixels / 2) || 2.0 * reachPixels * std::sin(step / 2) >= copySkipPixels)
+        return 1;
+    const double angle = 2.0 * std::asin(copySkipPixels / (2.0 * reachPixels));
+    return std::max(1, int(std::ceil(angle / step)));
+}
 
 QColor defaultHighlight()
 {
@@ -248,11 +262,10 @@ void LayerRenderer::drawBoxesWithCopies(QPainter &painter, const TwoDConverter &
 {
     const QPen entryPen = painter.pen();
     const QBrush entryBrush = painter.brush();
-    const float pixelsPerUnit = converter.scale();
+    const double pixelsPerUnit = double(converter.scale());
+    const QRect pageRect = painter.viewport();
     float xs[5];
     float ys[5];
-    float drawnXs[5];
-    float drawnYs[5];
     QPoint pixels[5];
     for (int i = 0; i < currentList_.nlines; ++i) {
         if (cancelled())
@@ -263,29 +276,25 @@ void LayerRenderer::drawBoxesWithCopies(QPainter &painter, const TwoDConverter &
         const int n = copies.pointCount();
         if (!box.hasfill || n == 0)
             continue;
+        // The page's corners lie sqrt(2) from the centre: a box that stays
+        // farther away than that has no copy on the page.
+        if (copies.nearestReach() > pageReach)
+            continue;
         painter.setPen(Qt::NoPen);
         painter.setBrush(RowCopies::fill());
-        bool drawnOne = false;
-        for (int j = 1; j < rows; ++j) {
+        const int stride = copyStride(double(copies.farthestReach()) * pixelsPerUnit, rows);
+        for (int j = 1; j < rows; j += stride) {
             copies.outline(j, xs, ys);
-            if (drawnOne) {
-                float moved = 0.0f;
-                for (int p = 0; p < n; ++p)
-                    moved = std::max({moved, std::abs(xs[p] - drawnXs[p]), std::abs(ys[p] - drawnYs[p])});
-                // Close enough to the last one drawn that it adds nothing to see.
-                if (moved * pixelsPerUnit < copySkipPixels)
-                    continue;
-            }
+            QRect reach;
             for (int p = 0; p < n; ++p) {
                 int px = 0;
                 int py = 0;
                 converter.ConvertForOutput(xs[p], ys[p], px, py);
                 pixels[p] = QPoint(px, py);
-                drawnXs[p] = xs[p];
-                drawnYs[p] = ys[p];
+                reach = p == 0 ? QRect(pixels[p], QSize(1, 1)) : reach.united(QRect(pixels[p], QSize(1, 1)));
             }
-            painter.drawPolygon(pixels, n);
-            drawnOne = true;
+            if (reach.intersects(pageRect))
+                painter.drawPolygon(pixels, n);
         }
         painter.setPen(entryPen);
         painter.setBrush(entryBrush);
