@@ -1,3 +1,4 @@
+#include "core/files/SafeFiles.h"
 #include "ui/app/App.h"
 #include "ui/prompts/DesktopPrompts.h"
 #include "ui/app/Menu.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    IgnoreFileSizeSignal();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbiscribe"));
     QApplication::setOrganizationName(QStringLiteral("Orbiscribe"));

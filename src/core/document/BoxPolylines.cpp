@@ -16,8 +16,6 @@ const QColor boxStroke(0, 0, 0);
 const QColor boxFill(128, 128, 128);
 const QColor copyFill(192, 192, 192);
 
-// A closed box has five points; a zero-sized one four.
-constexpr int mostBoxPoints = 5;
 
 bool sameBits(float a, float b)
 {
@@ -55,122 +53,113 @@ void makeBoxPolyline(PolyLine &line, const Box &box, const QColor &fill)
     line.rotate(box.boxorientation, box.boxx, box.boxy);
 }
 
-// Every row's copy turns the same box about the origin, so each point's
-// angle and distance from the origin are worked out once per box; a copy
-// then costs a sine and cosine per point. The arithmetic is PolyLine::rotate's
-// step for step, so the points come out bit for bit the same.
-class CopyTurner
-{
-public:
-    explicit CopyTurner(const PolyLine &box)
-        : count_(std::min(box.npoints, mostBoxPoints))
-    {
-        for (int i = 0; i < count_; ++i) {
-            const float dx = box.xpoints[size_t(i)] - centre;
-            const float dy = box.ypoints[size_t(i)] - centre;
-            theta_[i] = static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
-            r_[i] = static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
-            // A closed outline ends on its first point, which turns to the same place.
-            repeatsFirst_[i] = i > 0 && sameBits(box.xpoints[size_t(i)], box.xpoints[0])
-                               && sameBits(box.ypoints[size_t(i)], box.ypoints[0]);
-        }
-    }
-
-    int count() const { return count_; }
-
-    void turn(float angle, float *xs, float *ys) const
-    {
-        for (int i = 0; i < count_; ++i) {
-            if (repeatsFirst_[i]) {
-                xs[i] = xs[0];
-                ys[i] = ys[0];
-                continue;
-            }
-            const float phi = angle + theta_[i];
-            xs[i] = static_cast<float>(r_[i] * std::cos(static_cast<double>(phi)) + centre);
-            ys[i] = static_cast<float>(r_[i] * std::sin(static_cast<double>(phi)) + centre);
-        }
-    }
-
-private:
-    static constexpr float centre = 0.0f;
-    int count_;
-    float theta_[mostBoxPoints] = {};
-    float r_[mostBoxPoints] = {};
-    bool repeatsFirst_[mostBoxPoints] = {};
-};
-
-void makeRowCopy(PolyLine &copy, const PolyLine &box, const CopyTurner &turner, float angle)
-{
-    copy.invisible = box.invisible;
-    copy.groupnumber = box.groupnumber;
-    copy.depth = box.depth;
-    copy.hasfill = box.hasfill;
-    copy.stroke = box.stroke;
-    copy.hasstroke = false;
-    copy.locked = true;
-    copy.fill = copyFill;
-    const int n = turner.count();
-    copy.npoints = n;
-    copy.xpoints.resize(size_t(n));
-    copy.ypoints.resize(size_t(n));
-    turner.turn(angle, copy.xpoints.data(), copy.ypoints.data());
-}
-
-// Copies of a box that is not an ordinary quadrilateral take the long way.
-void makeRowCopySlowly(PolyLine &copy, const PolyLine &box, float angle)
-{
-    copy.copyFrom(box);
-    copy.hasstroke = false;
-    copy.locked = true;
-    copy.fill = copyFill;
-    copy.rotate(angle, 0.0f, 0.0f);
-}
-
 } // namespace
 
-void CreatePolylineList(VolvelleDocument &document, int curbox, bool includeCopies, const QColor &highlight,
-                        PolyLineList &list)
+RowCopies::RowCopies(const PolyLine &box, int rows)
+    : box_(box)
+    , rows_(rows)
+    , step_(rows > 0 ? static_cast<double>(static_cast<float>(fullTurn / rows)) : 0.0)
+    , count_(std::min(box.npoints, mostPoints))
 {
-    list.nlines = 0;
-
-    // The box array and the columns are kept in step; never read past either.
-    const int columns = std::min(document.columns(), static_cast<int>(document.boxes().size()));
-    const int rows = document.rows();
-    const bool withCopies = includeCopies && rows > 1;
-    const size_t total = static_cast<size_t>(columns) * static_cast<size_t>(withCopies ? rows : 1);
-    list.lines.reserve(total);
-
-    const auto step = withCopies ? static_cast<float>(fullTurn / rows) : 0.0f;
-    int next = 0;
-    for (int i = 0; i < columns; ++i) {
-        PolyLine &boxLine = slot(list, next);
-        makeBoxPolyline(boxLine, document.box(i), i == curbox ? highlight : boxFill);
-        document.setBoxPolylineNumber(i, next);
-        ++next;
-        if (!withCopies)
-            continue;
-        const bool ordinary = boxLine.npoints <= mostBoxPoints;
-        const CopyTurner turner(boxLine);
-        for (int j = 1; j < rows; ++j, ++next) {
-            const auto angle = static_cast<float>(j * static_cast<double>(step));
-            PolyLine &copy = slot(list, next);
-            if (ordinary)
-                makeRowCopy(copy, boxLine, turner, angle);
-            else
-                makeRowCopySlowly(copy, boxLine, angle);
-        }
+    constexpr float centre = 0.0f;
+    for (int i = 0; i < count_; ++i) {
+        const float dx = box.xpoints[size_t(i)] - centre;
+        const float dy = box.ypoints[size_t(i)] - centre;
+        theta_[i] = static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
+        r_[i] = static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
+        // A closed outline ends on its first point, which turns to the same place.
+        repeatsFirst_[i] = i > 0 && sameBits(box.xpoints[size_t(i)], box.xpoints[0])
+                           && sameBits(box.ypoints[size_t(i)], box.ypoints[0]);
     }
-    // What a longer earlier list held beyond the new end is dropped.
-    list.lines.resize(static_cast<size_t>(next));
-    list.nlines = next;
 }
 
-PolyLineList CreatePolylineList(VolvelleDocument &document, int curbox, bool includeCopies,
-                                const QColor &highlight)
+void RowCopies::outline(int row, float *xs, float *ys) const
+{
+    constexpr float centre = 0.0f;
+    const auto angle = static_cast<float>(row * step_);
+    for (int i = 0; i < count_; ++i) {
+        if (repeatsFirst_[i]) {
+            xs[i] = xs[0];
+            ys[i] = ys[0];
+            continue;
+        }
+        const float phi = angle + theta_[i];
+        xs[i] = static_cast<float>(r_[i] * std::cos(static_cast<double>(phi)) + centre);
+        ys[i] = static_cast<float>(r_[i] * std::sin(static_cast<double>(phi)) + centre);
+    }
+}
+
+void RowCopies::makeCopy(int row, PolyLine &copy) const
+{
+    copy.Init();
+    copy.invisible = box_.invisible;
+    copy.groupnumber = box_.groupnumber;
+    copy.depth = box_.depth;
+    copy.hasfill = box_.hasfill;
+    copy.stroke = box_.stroke;
+    copy.hasstroke = false;
+    copy.locked = true;
+    copy.fill = copyFill;
+    copy.npoints = count_;
+    copy.xpoints.resize(size_t(count_));
+    copy.ypoints.resize(size_t(count_));
+    outline(row, copy.xpoints.data(), copy.ypoints.data());
+}
+
+QColor RowCopies::fill()
+{
+    return copyFill;
+}
+
+float RowCopies::farthestReach() const
+{
+    float farthest = 0.0f;
+    for (int i = 0; i < count_; ++i)
+        farthest = std::max(farthest, r_[i]);
+    return farthest;
+}
+
+float RowCopies::nearestReach() const
+{
+    if (count_ == 0)
+        return 0.0f;
+    if (box_.IsInside(0.0f, 0.0f))
+        return 0.0f;
+    double nearest = r_[0];
+    for (int i = 0; count_ > 1 && i < count_; ++i) {
+        const int next = (i + 1) % count_;
+        const double ax = box_.xpoints[size_t(i)];
+        const double ay = box_.ypoints[size_t(i)];
+        const double bx = box_.xpoints[size_t(next)];
+        const double by = box_.ypoints[size_t(next)];
+        const double ex = bx - ax;
+        const double ey = by - ay;
+        const double length = ex * ex + ey * ey;
+        const double t = length > 0.0 ? std::clamp(-(ax * ex + ay * ey) / length, 0.0, 1.0) : 0.0;
+        nearest = std::min(nearest, std::hypot(ax + t * ex, ay + t * ey));
+    }
+    return float(nearest);
+}
+
+void CreatePolylineList(VolvelleDocument &document, int curbox, const QColor &highlight, PolyLineList &list)
+{
+    list.nlines = 0;
+    // The box array and the columns are kept in step; never read past either.
+    const int columns = std::min(document.columns(), static_cast<int>(document.boxes().size()));
+    list.lines.reserve(static_cast<size_t>(columns));
+    for (int i = 0; i < columns; ++i) {
+        makeBoxPolyline(slot(list, i), document.box(i), i == curbox ? highlight : boxFill);
+        document.setBoxPolylineNumber(i, i);
+    }
+    // What a longer earlier list held beyond the new end is dropped.
+    list.lines.resize(static_cast<size_t>(columns));
+    list.nlines = columns;
+}
+
+PolyLineList CreatePolylineList(VolvelleDocument &document, int curbox, const QColor &highlight)
 {
     PolyLineList list;
     list.Init();
-    CreatePolylineList(document, curbox, includeCopies, highlight, list);
+    CreatePolylineList(document, curbox, highlight, list);
     return list;
 }

@@ -1,10 +1,12 @@
 #include "core/document/VolvelleFile.h"
 
+#include "core/files/SafeFiles.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QtEndian>
 #include <cmath>
@@ -181,14 +183,15 @@ QString decodeText(QByteArrayView bytes)
     return QString::fromLatin1(bytes.data(), bytes.size());
 }
 
-// Reads fields from the file's bytes; every read checks what remains, so a
-// truncated or hostile file can only make a read fail.
+// Reads fields from a random-access device; every read checks what remains,
+// so a truncated or hostile file can only make a read fail, and nothing is
+// sized from a count before the bytes it needs are known to be there.
 class ByteReader
 {
 public:
-    explicit ByteReader(const QByteArray &bytes) : bytes_(bytes) {}
+    explicit ByteReader(QIODevice &in) : in_(in) {}
 
-    qint64 remaining() const { return bytes_.size() - position_; }
+    qint64 remaining() const { return std::max<qint64>(0, in_.size() - in_.pos()); }
 
     bool int32(qint32 &value) { return readBigEndian(value); }
     bool int16(qint16 &value) { return readBigEndian(value); }
@@ -216,23 +219,28 @@ public:
 private:
     template <typename T> bool readBigEndian(T &value)
     {
-        if (remaining() < qint64(sizeof(T)))
+        char buffer[sizeof(T)];
+        if (in_.read(buffer, qint64(sizeof(T))) != qint64(sizeof(T)))
             return false;
-        value = qFromBigEndian<T>(bytes_.constData() + position_);
-        position_ += qint64(sizeof(T));
+        value = qFromBigEndian<T>(buffer);
         return true;
     }
     bool textOf(qint64 length, QString &text)
     {
+        if (length == 0) {
+            text.clear();
+            return true;
+        }
         if (remaining() < length)
             return false;
-        text = decodeText(QByteArrayView(bytes_.constData() + position_, length));
-        position_ += length;
+        char buffer[maxCountedTextBytes];
+        if (in_.read(buffer, length) != length)
+            return false;
+        text = decodeText(QByteArrayView(buffer, length));
         return true;
     }
 
-    const QByteArray &bytes_;
-    qint64 position_ = 0;
+    QIODevice &in_;
 };
 
 // Smallest number of bytes each repeated record can take, to test counts
@@ -257,16 +265,16 @@ bool readBoxGeometry(ByteReader &in, Box &box)
            && in.float32(box.boxorientation);
 }
 
-std::optional<DocumentContents> decode(const QByteArray &bytes, const DocumentContents &current)
+std::optional<DocumentContents> decode(QIODevice &device, const DocumentContents &current)
 {
-    ByteReader in(bytes);
+    ByteReader in(device);
     qint32 tag;
     if (!in.int32(tag) || tag < oldestVersion || tag > currentVersion)
         return std::nullopt;
     const int v = int(tag - 1234);
 
     qint16 columns;
-    if (!in.int16(columns) || columns <= 0 || columns * smallestColumnRecord(v) > in.remaining())
+    if (!in.int16(columns) || columns < 0 || columns * smallestColumnRecord(v) > in.remaining())
         return std::nullopt;
 
     DocumentContents result = current;
@@ -331,9 +339,12 @@ QString lastPathComponent(const QString &path)
 
 QImage openPicture(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
+    QFile file;
+    if (!OpenRegularFile(file, path))
         return QImage();
-    return QImage(path);
+    QImage picture;
+    picture.load(&file, nullptr);
+    return picture;
 }
 
 } // namespace
@@ -350,7 +361,13 @@ bool writeTo(const DocumentContents &contents, QIODevice &out, QString *whatDoes
 
 std::optional<DocumentContents> readFrom(QIODevice &in, const DocumentContents &current)
 {
-    return decode(in.readAll(), current);
+    if (!in.isSequential())
+        return decode(in, current);
+    // A stream's length is unknown, so its bytes are gathered first.
+    QByteArray bytes = in.readAll();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return decode(buffer, current);
 }
 
 QImage loadBackdrop(const QString &storedPath, const QString &documentFilePath)
@@ -390,22 +407,18 @@ SaveResult save(const DocumentContents &contents, const QString &path)
 
     const SaveResult failed{SaveStatus::WriteFailed, QStringLiteral("Could not create or write to the output file ")
                                                          + QFileInfo(path).absoluteFilePath()};
-    // Without a commit the temporary file is discarded and the old file stays.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed;
-    if (file.write(*bytes) != bytes->size() || !file.commit())
+    const bool written = WriteFileChecked(
+        path, [&bytes](QIODevice &out) { return out.write(*bytes) == bytes->size(); });
+    if (!written)
         return failed;
     return {SaveStatus::Saved, QString()};
 }
 
 OpenResult open(const QString &path, const DocumentContents &current)
 {
-    const QFileInfo info(path);
-    const QString absolutePath = info.absoluteFilePath();
-    QFile file(path);
-    // Only regular files: a pipe or device could keep the reader waiting forever.
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    const QString absolutePath = QFileInfo(path).absoluteFilePath();
+    QFile file;
+    if (!OpenRegularFile(file, path))
         return {OpenStatus::CannotRead, QStringLiteral("Could not read the file ") + absolutePath, current, QImage()};
     std::optional<DocumentContents> read = readFrom(file, current);
     file.close();

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,4 +50,11 @@ bool WriteFileChecked(const QString &path, const std::function<bool(QIODevice &)
         return false;
     }
     return file.commit();
+}
+
+void IgnoreFileSizeSignal()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }

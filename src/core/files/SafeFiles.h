@@ -20,3 +20,7 @@ bool IsRegularFile(const QString &path);
 // failure (full disk, size limit, no permission) the old file stays as it was
 // and false is returned.
 bool WriteFileChecked(const QString &path, const std::function<bool(QIODevice &)> &write);
+
+// Makes a write past the file size limit fail with an error instead of ending
+// the program by signal, so that it is reported like any other failed write.
+void IgnoreFileSizeSignal();

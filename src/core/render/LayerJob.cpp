@@ -17,24 +17,25 @@ namespace {
 
 // A private document and renderer, made on the thread that renders.
 template <typename Render>
-QImage renderCopy(const LayerJob &job, Render render)
+QImage renderCopy(const LayerJob &job, const std::atomic_bool *cancel, Render render)
 {
     VolvelleDocument copy;
     copy.replaceContents(job.contents, job.backimage);
     copy.setTheFile(job.theFile);
     LayerRenderer renderer(copy, job.highlight);
+    renderer.setCancelFlag(cancel);
     return render(renderer);
 }
 
 } // namespace
 
-QImage LayerJob::renderFront(int size) const
+QImage LayerJob::renderFront(int size, const std::atomic_bool *cancel) const
 {
-    return renderCopy(*this, [&](LayerRenderer &renderer) { return renderer.CreateFrontPage(size, false, curbox); });
+    return renderCopy(*this, cancel, [&](LayerRenderer &renderer) { return renderer.CreateFrontPage(size, false, curbox); });
 }
 
-QImage LayerJob::renderText(int size, float textScale) const
+QImage LayerJob::renderText(int size, float textScale, const std::atomic_bool *cancel) const
 {
-    return renderCopy(*this,
+    return renderCopy(*this, cancel,
                       [&](LayerRenderer &renderer) { return renderer.CreateTextPage(size, textScale, curbox); });
 }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <atomic>
 
 class LayerRenderer;
 
@@ -20,6 +21,7 @@ struct LayerJob
 
     static LayerJob from(const VolvelleDocument &document, const LayerRenderer &renderer, int curbox);
 
-    QImage renderFront(int size) const;
-    QImage renderText(int size, float textScale) const;
+    // A null picture when `cancel` is set before the drawing ends.
+    QImage renderFront(int size, const std::atomic_bool *cancel = nullptr) const;
+    QImage renderText(int size, float textScale, const std::atomic_bool *cancel = nullptr) const;
 };

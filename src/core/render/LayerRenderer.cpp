@@ -3,10 +3,12 @@
 #include "core/document/BoxPolylines.h"
 #include "core/document/VolvelleDocument.h"
 #include "core/geometry/TwoDConverter.h"
+#include "core/files/SafeFiles.h"
 #include "core/render/CellPicture.h"
 #include "core/render/NamedPictures.h"
 
 #include <QGuiApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPalette>
@@ -26,6 +28,24 @@ const QColor fallbackHighlight(48, 140, 198);
 // is a runaway drag; no picture that size is made.
 constexpr float largestCellInDiameters = 2.0f;
 constexpr float largestImageEdge = 32767.0f;
+
+// A row copy is drawn only once it has moved this far (in pixels) from the
+// last copy drawn of its box; nearer ones would cover the same pixels.
+constexpr double copySkipPixels = 0.5;
+// How far the page's corners lie from the disc's centre, with a little to spare.
+constexpr float pageReach = 1.4143f;
+
+// Every how many rows a copy is drawn: turning by k rows moves a point at
+// `reachPixels` from the centre by 2 r sin(k step / 2), and the first k that
+// moves the box's farthest point half a pixel is the stride.
+int copyStride(double reachPixels, int rows)
+{
+    const double step = 2.0 * M_PI / rows;
+    if (!(reachPixels > copySkipPixels / 2) || 2.0 * reachPixels * std::sin(step / 2) >= copySkipPixels)
+        return 1;
+    const double angle = 2.0 * std::asin(copySkipPixels / (2.0 * reachPixels));
+    return std::max(1, int(std::ceil(angle / step)));
+}
 
 QColor defaultHighlight()
 {
@@ -102,7 +122,7 @@ LayerRenderer::LayerRenderer(VolvelleDocument &document, const QColor &highlight
 
 QImage LayerRenderer::CreateFrontPage(int size, bool includeCopies, int curbox)
 {
-    CreatePolylineList(document_, curbox, includeCopies, highlight_, currentList_);
+    CreatePolylineList(document_, curbox, highlight_, currentList_);
     QImage page = blankPage(size);
     if (page.isNull())
         return page;
@@ -125,17 +145,24 @@ QImage LayerRenderer::CreateFrontPage(int size, bool includeCopies, int curbox)
 
     TwoDConverter converter;
     converter.SetupUniformTransform(size, size);
-    currentList_.draw(painter, converter);
+    if (includeCopies && document_.rows() > 1)
+        drawBoxesWithCopies(painter, converter, document_.rows());
+    else
+        currentList_.draw(painter, converter);
+    if (cancelled())
+        return QImage();
     return page;
 }
 
 QImage LayerRenderer::CreateTextPage(int size, float textScale, int curbox)
 {
-    CreatePolylineList(document_, curbox, true, highlight_, currentList_);
+    CreatePolylineList(document_, curbox, highlight_, currentList_);
     QImage page = blankPage(size);
     if (page.isNull())
         return page;
     paintUnsplit([&] { paintTextPage(page, textScale); });
+    if (cancelled())
+        return QImage();
     return page;
 }
 
@@ -181,17 +208,28 @@ void LayerRenderer::paintTextPage(QImage &page, float textScale)
             cell.setFont(CellFont(box.boxtextfont, box.boxtextsize, textScale));
         const double reach = double(cellWidth) + double(cellHeight);
 
-        int k = box.boxpolylinenumber;
+        const int k = box.boxpolylinenumber;
+        if (k < 0 || k >= currentList_.nlines)
+            continue;
+        const PolyLine &line = *currentList_.lines[size_t(k)];
+        if (line.npoints < 3)
+            continue;
+        const RowCopies copies(line, rows);
+        float xs[5];
+        float ys[5];
         float a = 0.0f;
-        for (int j = 0; j < rows; ++j, ++k, a += step) {
-            if (k < 0 || k >= currentList_.nlines)
-                break;
-            const PolyLine &line = *currentList_.lines[size_t(k)];
-            if (line.npoints < 3)
-                continue;
+        for (int j = 0; j < rows; ++j, a += step) {
+            if (cancelled())
+                return;
+            if (j == 0) {
+                std::copy_n(line.xpoints.begin(), 3, xs);
+                std::copy_n(line.ypoints.begin(), 3, ys);
+            } else {
+                copies.outline(j, xs, ys);
+            }
             // The centre is the midpoint of opposite corners 0 and 2.
-            const float mx = (line.xpoints[0] + line.xpoints[2]) * 0.5f;
-            const float my = (line.ypoints[0] + line.ypoints[2]) * 0.5f;
+            const float mx = (xs[0] + xs[2]) * 0.5f;
+            const float my = (ys[0] + ys[2]) * 0.5f;
             const float cx = mx * radius + radius;
             const float cy = my * radius + radius;
             const double x = cx;
@@ -220,12 +258,55 @@ void LayerRenderer::paintTextPage(QImage &page, float textScale)
     }
 }
 
+void LayerRenderer::drawBoxesWithCopies(QPainter &painter, const TwoDConverter &converter, int rows) const
+{
+    const QPen entryPen = painter.pen();
+    const QBrush entryBrush = painter.brush();
+    const double pixelsPerUnit = double(converter.scale());
+    const QRect pageRect = painter.viewport();
+    float xs[5];
+    float ys[5];
+    QPoint pixels[5];
+    for (int i = 0; i < currentList_.nlines; ++i) {
+        if (cancelled())
+            return;
+        const PolyLine &box = *currentList_.lines[size_t(i)];
+        box.draw(painter, converter);
+        const RowCopies copies(box, rows);
+        const int n = copies.pointCount();
+        if (!box.hasfill || n == 0)
+            continue;
+        // The page's corners lie sqrt(2) from the centre: a box that stays
+        // farther away than that has no copy on the page.
+        if (copies.nearestReach() > pageReach)
+            continue;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(RowCopies::fill());
+        const int stride = copyStride(double(copies.farthestReach()) * pixelsPerUnit, rows);
+        for (int j = 1; j < rows; j += stride) {
+            copies.outline(j, xs, ys);
+            QRect reach;
+            for (int p = 0; p < n; ++p) {
+                int px = 0;
+                int py = 0;
+                converter.ConvertForOutput(xs[p], ys[p], px, py);
+                pixels[p] = QPoint(px, py);
+                reach = p == 0 ? QRect(pixels[p], QSize(1, 1)) : reach.united(QRect(pixels[p], QSize(1, 1)));
+            }
+            if (reach.intersects(pageRect))
+                painter.drawPolygon(pixels, n);
+        }
+        painter.setPen(entryPen);
+        painter.setBrush(entryBrush);
+    }
+}
+
 QImage LayerRenderer::GetNamedPicture(const QString &name)
 {
     QImage picture;
     const QString path = ResolvePictureName(name, document_.theFile());
-    // Only regular files: a name pointing at a pipe or device would block the render.
-    if (!path.isEmpty() && QFileInfo(path).isFile() && picture.load(path) && !picture.isNull())
+    QFile file;
+    if (OpenRegularFile(file, path) && picture.load(&file, nullptr) && !picture.isNull())
         return picture;
     if (errorPicture_.isNull())
         errorPicture_ = MakePlaceholderPicture();

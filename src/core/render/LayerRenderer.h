@@ -4,7 +4,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <atomic>
 
+class QPainter;
+class TwoDConverter;
 class VolvelleDocument;
 
 // Renders the two square layers of one document. The canvas, the export, the
@@ -33,6 +36,10 @@ public:
 
     const PolyLineList &currentList() const { return currentList_; }
 
+    // A flag another thread may set to stop a drawing; it is looked at between
+    // cells and boxes, and a stopped drawing gives a null picture.
+    void setCancelFlag(const std::atomic_bool *flag) { cancel_ = flag; }
+
     // The fill of the selected box; the platform's selection colour by default.
     void setHighlight(const QColor &colour) { highlight_ = colour; }
     QColor highlight() const { return highlight_; }
@@ -40,9 +47,14 @@ public:
 private:
     // The outline, pivot and every row's cells, onto a white page.
     void paintTextPage(QImage &page, float textScale);
+    // Each box followed by its light-grey copy for every further row.
+    void drawBoxesWithCopies(QPainter &painter, const TwoDConverter &converter, int rows) const;
 
     VolvelleDocument &document_;
     PolyLineList currentList_;
     QImage errorPicture_;
     QColor highlight_;
+    const std::atomic_bool *cancel_ = nullptr;
+
+    bool cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
 };

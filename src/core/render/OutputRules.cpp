@@ -1,10 +1,12 @@
 #include "core/render/OutputRules.h"
 
+#include "core/files/SafeFiles.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPageSize>
-#include <QSaveFile>
+#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -101,16 +103,11 @@ bool WriteJpeg(const QImage &picture, const QString &path)
 {
     if (picture.isNull())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter writer(&file, "jpeg");
-    writer.setQuality(kJpegQuality);
-    if (!writer.write(picture)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileChecked(path, [&picture](QIODevice &out) {
+        QImageWriter writer(&out, "jpeg");
+        writer.setQuality(kJpegQuality);
+        return writer.write(picture);
+    });
 }
 
 int PrintPictureSize(double printableWidthPoints, int qualityIndex)
@@ -215,7 +212,12 @@ QImage LoadPicture(const QString &path, QString *message)
     if (path.isEmpty() || pictSuffixes.contains(info.suffix(), Qt::CaseInsensitive))
         return fail();
 
-    QImageReader reader(path);
+    // Only regular files: a FIFO or device named here would block for good.
+    QFile file;
+    if (!OpenRegularFile(file, path))
+        return fail();
+    QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
+    reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
     const QImage picture = reader.read();
     if (picture.isNull())

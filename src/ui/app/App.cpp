@@ -4,6 +4,7 @@
 #include "ui/app/Menu.h"
 #include "ui/app/UserGuideWindow.h"
 #include "core/document/VolvelleFile.h"
+#include "core/files/FileStamp.h"
 #include "ui/editor/VolvelleWindow.h"
 #include "ui/prompts/Prompts.h"
 
@@ -157,9 +158,31 @@ VolvelleWindow *App::reusableWindow() const
     return window && window->IsEmpty() ? window : nullptr;
 }
 
+VolvelleWindow *App::windowShowing(const QString &path) const
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *window = qobject_cast<VolvelleWindow *>(w);
+        if (window && window->isVisible() && IsSameFile(window->document().theFile(), path))
+            return window;
+    }
+    return nullptr;
+}
+
+void App::bringToFront(VolvelleWindow &window)
+{
+    if (window.isMinimized())
+        window.showNormal();
+    window.raise();
+    window.activateWindow();
+}
+
 void App::openFile(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (VolvelleWindow *showing = windowShowing(absolute)) {
+        bringToFront(*showing);
+        return;
+    }
     VolvelleWindow *target = reusableWindow();
     std::unique_ptr<VolvelleWindow> fresh;
     if (!target) {

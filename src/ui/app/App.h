@@ -49,6 +49,9 @@ private:
     // Lists a document opened or saved in Open Recent.
     void remember(const QString &path);
     void watch(VolvelleWindow *window);
+    // The open window whose document is the file at `path`, if any.
+    VolvelleWindow *windowShowing(const QString &path) const;
+    static void bringToFront(VolvelleWindow &window);
 
     Menu &menu_;
     Prompts &prompts_;

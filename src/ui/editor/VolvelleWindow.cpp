@@ -238,6 +238,7 @@ void VolvelleWindow::showOpenedDocument(const QString &path, const DocumentConte
                                         const QImage &backimage)
 {
     document_.setTheFile(path);
+    knownFile_.remember(path);
     document_.replaceContents(contents, backimage);
     clearSelection();
     history_.forget();
@@ -488,17 +489,29 @@ bool VolvelleWindow::_EditZeroAngle_Action()
 bool VolvelleWindow::DoSave()
 {
     const QString path = document_.theFile();
-    if (path.isEmpty())
+    if (path.isEmpty() || !mayReplaceOnDisk(path))
         return false;
     const VolvelleFile::SaveResult result = VolvelleFile::save(document_.contents(), path);
     if (result.status != VolvelleFile::SaveStatus::Saved) {
         prompts_.showMessage(this, result.message);
         return false;
     }
+    knownFile_.remember(path);
     history_.markSaved();
     updateTitle();
     emit documentSaved(path);
     return true;
+}
+
+bool VolvelleWindow::mayReplaceOnDisk(const QString &path)
+{
+    if (!knownFile_.changedOnDisk(path))
+        return true;
+    const QString answer = prompts_.askYesOrNo(
+        this, QStringLiteral("The file ") + QFileInfo(path).fileName()
+                  + QStringLiteral(" has been changed on disk since this window opened or saved it. "
+                                   "Do you want to replace it with this window's document?"));
+    return answer.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
 }
 
 bool VolvelleWindow::saveDocument(bool askForFile)

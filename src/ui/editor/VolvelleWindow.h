@@ -2,6 +2,7 @@
 
 #include "ui/app/MenuClient.h"
 #include "core/document/VolvelleDocument.h"
+#include "core/files/FileStamp.h"
 #include "core/render/LayerRenderer.h"
 #include "core/undo/DocumentCommands.h"
 #include "core/undo/DocumentHistory.h"
@@ -117,6 +118,8 @@ private:
     // Saves to theFile, asking for one first when there is none. True when written.
     bool saveDocument(bool askForFile);
     bool DoSave();
+    // Asks before a save replaces a file that someone else wrote since.
+    bool mayReplaceOnDisk(const QString &path);
     void redrawCanvas();
     void openCell(int row, int column);
     void clearSelection();
@@ -137,4 +140,5 @@ private:
     int curbox_ = -1;
     bool updating_ = false;
     bool closeAgreed_ = false;
+    KnownFile knownFile_;
 };

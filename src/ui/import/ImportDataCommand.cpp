@@ -1,6 +1,7 @@
 #include "ui/import/ImportDataCommand.h"
 
 #include "core/document/VolvelleDocument.h"
+#include "core/files/SafeFiles.h"
 #include "core/import/DelimitedText.h"
 #include "core/import/ImportApplier.h"
 #include "core/undo/DocumentCommands.h"
@@ -13,18 +14,15 @@
 
 namespace {
 
-// More than the import can ever use: 100 lines of at most 10,000 characters.
+// The most of a data file that is read; only its first lines are imported.
 constexpr qint64 kMostBytesRead = 8 * 1024 * 1024;
 
 // The start of a regular file, or false when it is missing or cannot be read.
 // A pipe or device is refused and a huge file is read only as far as it matters.
 bool readDataFile(const QString &path, QByteArray &bytes)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenRegularFile(file, path))
         return false;
     bytes = file.read(kMostBytesRead);
     const bool cut = !file.atEnd();

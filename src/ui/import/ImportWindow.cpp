@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTextDocument>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -75,11 +76,18 @@ ImportWindow::ImportWindow(QWidget *parent)
 
 void ImportWindow::setText(const QString &text)
 {
-    TheText->setPlainText(ImportablePart(NormaliseLineEnds(text), MaxShownLineLength));
+    importable_ = ImportablePart(NormaliseLineEnds(text), std::numeric_limits<int>::max());
+    const QString shown = ImportablePart(importable_, MaxShownLineLength);
+    shortened_ = shown.size() != importable_.size();
+    TheText->setPlainText(shown);
+    // Editing a shortened line would drop its unseen end.
+    TheText->setReadOnly(shortened_);
 }
 
 QString ImportWindow::text() const
 {
+    if (shortened_)
+        return importable_;
     // The raw text keeps non-breaking spaces as they are; only the paragraph
     // separators between the text area's lines need turning back.
     QString raw = TheText->document()->toRawText();

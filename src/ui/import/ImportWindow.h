@@ -20,16 +20,18 @@ class ImportWindow : public QDialog
     Q_OBJECT
 
 public:
-    // Longest line shown; nothing near this length fits in a box anyway, and a
-    // wrapped line of millions of characters would stall the text area.
+    // Longest line shown; a wrapped line of millions of characters would stall
+    // the text area. What is imported is always the whole line.
     static constexpr int MaxShownLineLength = 10000;
 
     explicit ImportWindow(QWidget *parent = nullptr);
 
-    // Shows the importable part of the text (its first lines, long lines cut),
-    // with any line ends turned into carriage returns.
+    // Shows the importable part of the text (its first lines), with any line
+    // ends turned into carriage returns. Lines too long to show are shortened
+    // on screen only, and the text then cannot be edited.
     void setText(const QString &text);
-    // The text as shown and edited, lines separated by carriage returns.
+    // The text to import, lines separated by carriage returns: as edited, or
+    // whole when lines were shortened on screen.
     QString text() const;
 
     // Switches on the radio button of the separator guessed from the text.
@@ -57,4 +59,6 @@ private:
     QCheckBox *HasHeaders;
     QPushButton *CancelButotn;
     QPushButton *ImportButton;
+    QString importable_;
+    bool shortened_ = false;
 };

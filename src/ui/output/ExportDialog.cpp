@@ -74,6 +74,8 @@ void ExportDialog::ExportButton_Action()
         return;
 
     const QImage picture = renderLayer(front, pixels, ExportTextScale(pixels, document_.backimage()));
+    if (renderCancelled())
+        return;
     if (!WriteJpeg(picture, path)) {
         prompts_.showMessage(this, QStringLiteral("Could not create or write to the output file ")
                                        + QFileInfo(path).absoluteFilePath());

@@ -29,8 +29,13 @@ QImage LayerOutputDialog::renderLayer(bool frontLayer, int size, float textScale
     // dialog stays disabled until they are gone, so none starts a second export.
     QWidget *const focused = focusWidget();
     setEnabled(false);
-    const QImage picture = RenderWithProgress(
-        this, [&] { return frontLayer ? job.renderFront(size) : job.renderText(size, textScale); });
+    QImage picture;
+    renderCancelled_ = !RenderWithProgress(
+        this,
+        [&](const std::atomic_bool &cancel) {
+            return frontLayer ? job.renderFront(size, &cancel) : job.renderText(size, textScale, &cancel);
+        },
+        picture);
     QCoreApplication::processEvents();
     setEnabled(true);
     if (focused)

@@ -19,10 +19,15 @@ protected:
                       QWidget *parent);
 
     // The front layer without copies, or the text layer at the given scale.
+    // A null picture, with renderCancelled() true, when Cancel was pressed.
     QImage renderLayer(bool frontLayer, int size, float textScale);
+    bool renderCancelled() const { return renderCancelled_; }
 
     VolvelleDocument &document_;
     LayerRenderer &renderer_;
     const int curbox_;
     Prompts &prompts_;
+
+private:
+    bool renderCancelled_ = false;
 };

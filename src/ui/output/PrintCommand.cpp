@@ -24,6 +24,9 @@ bool PrintLayer(QPrinter &printer, const LayerRenderFunction &render, bool front
     if (pixels < 1)
         return false;
     const QImage picture = render(frontLayer, pixels, PrintTextScale(pixels, width));
+    // A cancelled or failed drawing prints nothing at all.
+    if (picture.isNull())
+        return false;
     return DrawPrintedLayer(printer, picture, width);
 }
 

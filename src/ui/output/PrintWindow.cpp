@@ -56,7 +56,7 @@ void PrintWindow::PrintButton_Action()
 
     const bool front = PrintWhat->currentText().compare(kFrontLayer, Qt::CaseInsensitive) == 0;
     const auto render = [this](bool frontLayer, int size, float scale) { return renderLayer(frontLayer, size, scale); };
-    if (!PrintLayer(printer, render, front, Quality->currentIndex())) {
+    if (!PrintLayer(printer, render, front, Quality->currentIndex()) && !renderCancelled()) {
         const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
         prompts_.showMessage(this, QStringLiteral("Could not print to ") + target);
     }

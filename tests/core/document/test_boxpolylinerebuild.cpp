@@ -8,8 +8,9 @@
 #include <limits>
 
 // The box polylines are built with shortcuts (each row's copy turned from
-// angles worked out once per box, polylines rewritten in place). These tests
-// hold the result to the plain construction, bit for bit.
+// angles worked out once per box, polylines rewritten in place, copies made
+// only when asked for). These tests hold the result to the plain
+// construction of every copy as an object of its own, bit for bit.
 
 Q_DECLARE_METATYPE(std::vector<Box>)
 
@@ -56,6 +57,25 @@ PolyLineList plainList(const VolvelleDocument &document, int curbox, bool includ
             copy->locked = true;
             copy->fill = QColor(192, 192, 192);
             copy->rotate(static_cast<float>(j * static_cast<double>(step)), 0.0f, 0.0f);
+            list.append(copy);
+        }
+    }
+    return list;
+}
+
+// The boxes of a built list, each followed by its row copies as RowCopies
+// makes them on demand.
+PolyLineList expanded(const PolyLineList &boxes, int rows, bool includeCopies)
+{
+    PolyLineList list;
+    for (int i = 0; i < boxes.nlines; ++i) {
+        list.append(boxes.lines[size_t(i)]);
+        if (!includeCopies || rows < 2)
+            continue;
+        const RowCopies copies(*boxes.lines[size_t(i)], rows);
+        for (int j = 1; j < rows; ++j) {
+            auto copy = std::make_shared<PolyLine>();
+            copies.makeCopy(j, *copy);
             list.append(copy);
         }
     }
@@ -161,8 +181,9 @@ void TestBoxPolylineRebuild::matchesThePlainConstruction()
     VolvelleDocument document;
     fill(document, boxes, rows);
 
-    const PolyLineList built = CreatePolylineList(document, curbox, copies, highlight);
-    const QString different = difference(built, plainList(document, curbox, copies));
+    const PolyLineList built = CreatePolylineList(document, curbox, highlight);
+    QCOMPARE(built.nlines, int(boxes.size()));
+    const QString different = difference(expanded(built, rows, copies), plainList(document, curbox, copies));
     QVERIFY2(different.isEmpty(), qPrintable(different));
 }
 
@@ -171,30 +192,27 @@ void TestBoxPolylineRebuild::rebuildingInPlaceMatchesAFreshList()
     VolvelleDocument document;
     fill(document, calendarBoxes(), 30);
     PolyLineList list;
-    CreatePolylineList(document, 0, true, highlight, list);
-    QVERIFY2(difference(list, plainList(document, 0, true)).isEmpty(), "first build");
-    const PolyLine *reused = list.lines[7].get();
+    CreatePolylineList(document, 0, highlight, list);
+    QVERIFY2(difference(expanded(list, 30, true), plainList(document, 0, true)).isEmpty(), "first build");
+    const PolyLine *reused = list.lines[4].get();
 
-    // A turned box, another selection, fewer rows, then no copies, then copies again.
+    // A turned box, another selection, then fewer rows.
     Box turned = document.box(1);
     turned.boxorientation += 0.3f;
     document.setBox(1, turned);
-    CreatePolylineList(document, 3, true, highlight, list);
-    QVERIFY2(difference(list, plainList(document, 3, true)).isEmpty(), "after a turn");
+    CreatePolylineList(document, 3, highlight, list);
+    QVERIFY2(difference(expanded(list, 30, true), plainList(document, 3, true)).isEmpty(), "after a turn");
     // Polylines only the list held were rewritten, not replaced.
-    QCOMPARE(list.lines[7].get(), reused);
+    QCOMPARE(list.lines[4].get(), reused);
 
     document.removeRowAt(0);
-    CreatePolylineList(document, 3, true, highlight, list);
-    QVERIFY2(difference(list, plainList(document, 3, true)).isEmpty(), "after a row went");
-    QCOMPARE(document.box(2).boxpolylinenumber, 2 * 29);
-
-    CreatePolylineList(document, -1, false, highlight, list);
-    QVERIFY2(difference(list, plainList(document, -1, false)).isEmpty(), "without copies");
+    CreatePolylineList(document, 3, highlight, list);
+    QVERIFY2(difference(expanded(list, 29, true), plainList(document, 3, true)).isEmpty(), "after a row went");
     QCOMPARE(document.box(2).boxpolylinenumber, 2);
 
-    CreatePolylineList(document, -1, true, highlight, list);
-    QVERIFY2(difference(list, plainList(document, -1, true)).isEmpty(), "copies again");
+    document.removeColumnAt(5);
+    CreatePolylineList(document, -1, highlight, list);
+    QVERIFY2(difference(list, plainList(document, -1, false)).isEmpty(), "after a column went");
 }
 
 void TestBoxPolylineRebuild::polylinesHeldElsewhereAreLeftAlone()
@@ -202,30 +220,25 @@ void TestBoxPolylineRebuild::polylinesHeldElsewhereAreLeftAlone()
     VolvelleDocument document;
     fill(document, calendarBoxes(), 12);
     PolyLineList list;
-    CreatePolylineList(document, -1, true, highlight, list);
+    CreatePolylineList(document, -1, highlight, list);
 
-    // Someone keeps the first box and one of its copies, as a one-line hit-test list would.
+    // Someone keeps the first box, as a one-line hit-test list would.
     const PolyLinePtr heldBox = list.lines[0];
-    const PolyLinePtr heldCopy = list.lines[5];
     const PolyLine boxBefore = *heldBox;
-    const PolyLine copyBefore = *heldCopy;
 
     Box moved = document.box(0);
     moved.boxx += 0.05f;
     moved.boxorientation = 1.0f;
     document.setBox(0, moved);
-    CreatePolylineList(document, 0, true, highlight, list);
+    CreatePolylineList(document, 0, highlight, list);
 
-    QVERIFY2(difference(list, plainList(document, 0, true)).isEmpty(), "rebuilt list");
+    QVERIFY2(difference(expanded(list, 12, true), plainList(document, 0, true)).isEmpty(), "rebuilt list");
     QVERIFY(list.lines[0] != heldBox);
-    QVERIFY(list.lines[5] != heldCopy);
     PolyLineList before;
     before.append(std::make_shared<PolyLine>(boxBefore));
-    before.append(std::make_shared<PolyLine>(copyBefore));
     PolyLineList held;
     held.append(heldBox);
-    held.append(heldCopy);
-    QVERIFY2(difference(held, before).isEmpty(), "held polylines changed");
+    QVERIFY2(difference(held, before).isEmpty(), "held polyline changed");
 }
 
 QTEST_GUILESS_MAIN(TestBoxPolylineRebuild)

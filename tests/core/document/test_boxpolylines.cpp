@@ -56,27 +56,24 @@ private slots:
 void TestBoxPolylines::counts_data()
 {
     QTest::addColumn<int>("rows");
-    QTest::addColumn<bool>("copies");
-    QTest::addColumn<int>("lineCount");
-    QTest::addColumn<QList<int>>("numbers");
-    QTest::newRow("3x4 with copies") << 4 << true << 12 << QList<int>{0, 4, 8};
-    QTest::newRow("3x4 without copies") << 4 << false << 3 << QList<int>{0, 1, 2};
-    QTest::newRow("one row") << 1 << true << 3 << QList<int>{0, 1, 2};
-    QTest::newRow("no rows") << 0 << true << 3 << QList<int>{0, 1, 2};
+    // Row copies are never kept in the list, however many rows there are.
+    QTest::newRow("3x4") << 4;
+    QTest::newRow("3x32767") << 32767;
+    QTest::newRow("one row") << 1;
+    QTest::newRow("no rows") << 0;
 }
 
 void TestBoxPolylines::counts()
 {
     QFETCH(int, rows);
-    QFETCH(bool, copies);
-    QFETCH(int, lineCount);
-    QFETCH(QList<int>, numbers);
+    const QList<int> numbers{0, 1, 2};
     VolvelleDocument document;
     fill(document, 3, rows);
     const bool wasModified = document.modified();
 
-    const PolyLineList list = CreatePolylineList(document, 0, copies, highlight);
-    QCOMPARE(list.nlines, lineCount);
+    const PolyLineList list = CreatePolylineList(document, 0, highlight);
+    QCOMPARE(list.nlines, 3);
+    QCOMPARE(list.lines.size(), size_t(3));
     for (int i = 0; i < 3; ++i) {
         const int number = document.box(i).boxpolylinenumber;
         QCOMPARE(number, numbers.at(i));
@@ -97,14 +94,16 @@ void TestBoxPolylines::copiesAreLockedTurnedGreyBoxes()
 {
     VolvelleDocument document;
     fill(document, 3, 4);
-    const PolyLineList list = CreatePolylineList(document, -1, true, highlight);
-    QCOMPARE(list.nlines, 12);
+    const PolyLineList list = CreatePolylineList(document, -1, highlight);
+    QCOMPARE(list.nlines, 3);
 
     for (int column = 0; column < 3; ++column) {
         const int first = document.box(column).boxpolylinenumber;
         const PolyLine &box = *list.lines.at(size_t(first));
+        const RowCopies copies(box, 4);
         for (int j = 1; j < 4; ++j) {
-            const PolyLine &copy = *list.lines.at(size_t(first + j));
+            PolyLine copy;
+            copies.makeCopy(j, copy);
             QVERIFY(copy.locked);
             QVERIFY(!copy.hasstroke);
             QVERIFY(copy.hasfill);
@@ -135,12 +134,12 @@ void TestBoxPolylines::fillColours()
     QFETCH(int, curbox);
     VolvelleDocument document;
     fill(document, 3, 2);
-    const PolyLineList list = CreatePolylineList(document, curbox, true, highlight);
+    const PolyLineList list = CreatePolylineList(document, curbox, highlight);
     for (int i = 0; i < 3; ++i) {
         const int number = document.box(i).boxpolylinenumber;
         QCOMPARE(list.lines.at(size_t(number))->fill, i == curbox ? highlight : midGrey);
-        QCOMPARE(list.lines.at(size_t(number) + 1)->fill, lightGrey);
     }
+    QCOMPARE(RowCopies::fill(), lightGrey);
 }
 
 void TestBoxPolylines::boxCorners_data()
@@ -160,7 +159,7 @@ void TestBoxPolylines::boxCorners()
     QFETCH(QList<QPointF>, corners);
     VolvelleDocument document;
     document.setBox(0, box);
-    const PolyLineList list = CreatePolylineList(document, -1, false, highlight);
+    const PolyLineList list = CreatePolylineList(document, -1, highlight);
     QCOMPARE(list.nlines, 1);
     const PolyLine &line = *list.lines.at(0);
     QCOMPARE(line.npoints, corners.size());

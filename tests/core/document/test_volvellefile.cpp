@@ -180,6 +180,7 @@ private slots:
     void readsEveryVersion();
     void readKeepsExistingBoxesAndDropsSurplusColumns();
     void pictureFlagAnyNonZeroByteIsTrue();
+    void fileWithoutColumnsReads();
     void rejectsDamagedFiles_data();
     void rejectsDamagedFiles();
     void everyTruncationIsInvalid();
@@ -330,6 +331,20 @@ void TestVolvelleFile::pictureFlagAnyNonZeroByteIsTrue()
     }
 }
 
+void TestVolvelleFile::fileWithoutColumnsReads()
+{
+    Bytes b;
+    b.int32(1238).int16(0).int16(3).int16(0).shortString("").int16(0).countedText("");
+    const auto back = read(b.data, newContents());
+    QVERIFY(back);
+    QVERIFY(back->headings.isEmpty());
+    QVERIFY(back->boxes.empty());
+    QCOMPARE(back->rows.size(), size_t(3));
+    QVERIFY(back->rows[0].isEmpty());
+    // What is written of such a table reads back the same.
+    QCOMPARE(write(*back), b.data);
+}
+
 void TestVolvelleFile::rejectsDamagedFiles_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -346,11 +361,6 @@ void TestVolvelleFile::rejectsDamagedFiles_data()
     QTest::newRow("tag 1234") << Bytes().int32(1234).data + valid().data.mid(4);
     QTest::newRow("tag 1239") << Bytes().int32(1239).data + valid().data.mid(4);
     QTest::newRow("tag little-endian") << QByteArray::fromHex("D6040000") + valid().data.mid(4);
-    {
-        Bytes b;
-        b.int32(1238).int16(0).int16(0).int16(0).shortString("").int16(0).countedText("");
-        QTest::newRow("no columns") << b.data;
-    }
     QTest::newRow("negative columns") << Bytes().int32(1238).int16(-1).data + QByteArray(200, '\0');
     QTest::newRow("huge column count") << Bytes().int32(1238).int16(32767).data + QByteArray(200, '\0');
     {

@@ -170,7 +170,7 @@ void TestLayerRenderer::frontPageShowsRowCopiesOnlyWhenAsked()
     const QList<QPointF> copyCentres{{0.0, 0.6}, {-0.6, 0.0}, {0.0, -0.6}};
 
     const QImage withCopies = renderer.CreateFrontPage(size, true, -1);
-    QCOMPARE(renderer.currentList().nlines, 4);
+    QCOMPARE(renderer.currentList().nlines, 1); // copies are drawn, never kept
     QCOMPARE(at(withCopies, toPixel(0.6, 0.0, size)), midGrey);
     for (const QPointF &centre : copyCentres)
         QCOMPARE(at(withCopies, toPixel(centre.x(), centre.y(), size)), lightGrey);

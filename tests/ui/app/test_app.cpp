@@ -1,6 +1,8 @@
 #include "ui/app/App.h"
 #include "ui/app/Menu.h"
 #include "core/document/VolvelleFile.h"
+#include "ui/editor/DataTableView.h"
+#include "ui/editor/VolvelleCanvas.h"
 #include "ui/editor/VolvelleWindow.h"
 #include "support/ScriptedPrompts.h"
 
@@ -189,6 +191,127 @@ private slots:
         QCOMPARE(prompts.questions.size(), 2);
         QCOMPARE(windows().size(), 1);
         QCOMPARE(windows().first()->document().cell(0, 0), QStringLiteral("typed"));
+    }
+
+    void openingAnOpenFileBringsItsWindowForward()
+    {
+        app->start();
+        const QString path = savedWheel("once.vol");
+        app->openFile(path);
+        VolvelleWindow *showing = windows().first();
+        showing->document().setCell(0, 0, "typed");
+        QVERIFY(QFile::link(path, dir.filePath("link.vol")));
+        menu->choose("FileNew");
+        QCOMPARE(windows().size(), 2);
+        // The same file under other names: no second copy, the typing stays.
+        for (const QString &name : {path, dir.path() + "/./once.vol", dir.filePath("link.vol")}) {
+            app->openFile(name);
+            QCOMPARE(windows().size(), 2);
+        }
+        QCOMPARE(showing->document().cell(0, 0), QStringLiteral("typed"));
+        QVERIFY(prompts.messages.isEmpty());
+        // Another file still opens a window of its own.
+        app->openFile(savedWheel("other.vol"));
+        QCOMPARE(windows().size(), 3);
+    }
+
+    void saveAsksBeforeReplacingAFileChangedOnDisk()
+    {
+        app->start();
+        const QString path = savedWheel("shared.vol");
+        app->openFile(path);
+        VolvelleWindow *window = windows().first();
+        window->document().setCell(0, 0, "mine");
+
+        // Someone else writes the file meanwhile.
+        VolvelleDocument theirs;
+        theirs.setCell(0, 0, "theirs");
+        QCOMPARE(VolvelleFile::save(theirs.contents(), path).status, VolvelleFile::SaveStatus::Saved);
+        const QByteArray theirBytes = [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+
+        for (const QString answer : {"No", "Cancel"}) {
+            prompts.yesNoAnswers = {answer};
+            prompts.questions.clear();
+            window->_FileSave_Action();
+            QCOMPARE(prompts.questions.size(), 1);
+            QVERIFY(prompts.questions.first().contains("shared.vol"));
+            QVERIFY(window->document().modified());
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), theirBytes);
+        }
+
+        prompts.yesNoAnswers = {"Yes"};
+        window->_FileSave_Action();
+        QVERIFY(!window->document().modified());
+        QCOMPARE(VolvelleFile::open(path, VolvelleDocument().contents()).contents.rows[0][0], QStringLiteral("mine"));
+
+        // Unchanged on disk since this window saved it: no question.
+        prompts.questions.clear();
+        window->document().setCell(0, 0, "again");
+        window->_FileSave_Action();
+        QVERIFY(prompts.questions.isEmpty());
+        QVERIFY(!window->document().modified());
+    }
+
+    void fileWithoutColumnsOpensAndEditsSafely()
+    {
+        const QString path = dir.filePath("bare.vol");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            // Version 1238, no columns, two rows, no backdrop, no page setup.
+            file.write(QByteArray::fromHex("000004D6" "0000" "0002" "0000" "00" "0000" "0000"));
+        }
+        app->start();
+        app->openFile(path);
+        QVERIFY(prompts.messages.isEmpty());
+        VolvelleWindow *window = windows().first();
+        QCOMPARE(window->document().columns(), 0);
+        QCOMPARE(window->document().rows(), 2);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        // The disc's outline and the pivot only, as the text layer draws them too.
+        const QImage front = window->CreateFrontPage(200, true);
+        QCOMPARE(front, window->CreateTextPage(200, 1.0f));
+        int nearPivot = 0;
+        int between = 0;
+        for (int y = 0; y < front.height(); ++y)
+            for (int x = 0; x < front.width(); ++x) {
+                const double distance = std::hypot(x - 100, y - 100);
+                const bool marked = front.pixelColor(x, y) != QColor(Qt::white);
+                nearPivot += marked && distance <= 4;
+                between += marked && distance > 6 && distance < 95;
+            }
+        QVERIFY(nearPivot > 0);
+        QCOMPARE(between, 0);
+
+        // Clicks, menus and every command that acts on a column do nothing harmful.
+        QTest::mouseClick(&window->canvas(), Qt::LeftButton, {}, window->canvas().rect().center());
+        QCOMPARE(window->curbox(), -1);
+        menu->setFrontClientOverride(window);
+        menu->updateEnabledStates();
+        prompts.textAnswers = {"Renamed"};
+        for (const char *command : {"ColumnsSetName", "ColumnsDelete", "EditZeroAngle", "ColumnsShowPicture",
+                                    "RowsDelete", "RowsInsert", "EditCopy", "FilePreview"})
+            window->handleMenuCommand(QString::fromLatin1(command), 0);
+        window->handleMenuCommand("OneSize", 0);
+        window->handleMenuCommand("OneFont", 0);
+        QTest::mouseClick(window->table().viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        window->ViewData_CellKeyDown(0, 0, "\t");
+        QCOMPARE(window->document().columns(), 0);
+        QCOMPARE(window->document().rows(), 3);
+
+        // A column added later works as in any document.
+        prompts.textAnswers = {"Added"};
+        window->handleMenuCommand("ColumnsInsert", 0);
+        menu->setFrontClientOverride(nullptr);
+        QCOMPARE(window->document().columns(), 1);
+        QCOMPARE(window->document().heading(0), QStringLiteral("Added"));
     }
 
     void commandLineFilesOpenAsOpenWould()

@@ -54,6 +54,7 @@ private slots:
     void closeBoxLeavesResultUntouched();
     void tabMovesFocus();
     void hugeLineIsShownBounded();
+    void longFieldsImportWhole();
 };
 
 void TestImportWindow::layoutAndInitialState()
@@ -272,13 +273,31 @@ void TestImportWindow::hugeLineIsShownBounded()
     dialog.setText(text);
     dialog.GuessSeparator();
     showAndActivate(dialog);
-    const QStringList shown = dialog.text().split(u'\r');
+    const QStringList shown = control<QPlainTextEdit>(dialog, "TheText")->toPlainText().split(u'\n');
     QCOMPARE(shown.size(), 100);
     QCOMPARE(shown.first().size(), qsizetype(ImportWindow::MaxShownLineLength));
     QTest::mouseClick(control<QPushButton>(dialog, "ImportButton"), Qt::LeftButton);
     QCOMPARE(result.nrows, 100);
     QCOMPARE(result.ncolumns, 1);
-    QCOMPARE(result.data.first().size(), qsizetype(ImportWindow::MaxShownLineLength));
+    // Shortened on screen only: the whole line is imported.
+    QCOMPARE(result.data.first().size(), qsizetype(10 * 1024 * 1024));
+}
+
+void TestImportWindow::longFieldsImportWhole()
+{
+    const QString first(6000, u'a');
+    const QString second(6000, u'b');
+    const QString third(6000, u'c');
+    ImportWindow dialog;
+    DataSet result;
+    dialog.theResult = &result;
+    dialog.setText(first + u',' + second + u',' + third + QStringLiteral("\n1,2,3\n"));
+    dialog.GuessSeparator();
+    showAndActivate(dialog);
+    QTest::mouseClick(control<QPushButton>(dialog, "ImportButton"), Qt::LeftButton);
+    QCOMPARE(result.nrows, 2);
+    QCOMPARE(result.ncolumns, 3);
+    QCOMPARE(result.data, (QStringList{first, second, third, "1", "2", "3"}));
 }
 
 QTEST_MAIN(TestImportWindow)

@@ -29,6 +29,21 @@ private slots:
         QCOMPARE(result.pixelColor(5, 5), QColor(Qt::red));
     }
 
+    void aSetCancelFlagGivesNoPicture()
+    {
+        VolvelleDocument document;
+        document.insertEmptyRow(1);
+        document.setCell(0, 0, "Monday");
+        LayerRenderer renderer(document);
+        const LayerJob job = LayerJob::from(document, renderer, -1);
+        std::atomic_bool cancel{false};
+        QVERIFY(!job.renderText(200, 1.0f, &cancel).isNull());
+        QVERIFY(!job.renderFront(200, &cancel).isNull());
+        cancel = true;
+        QVERIFY(job.renderText(200, 1.0f, &cancel).isNull());
+        QVERIFY(job.renderFront(200, &cancel).isNull());
+    }
+
     void jobDrawsWhatTheWindowDraws()
     {
         VolvelleDocument document;
@@ -51,7 +66,7 @@ private slots:
         QCOMPARE(RenderWithProgress(nullptr, [&] { return job.renderText(300, 1.5f); }), text);
         // The job works on its own copy: the window's polylines stay as its last render left them.
         QCOMPARE(document.box(1).boxpolylinenumber, numberWithCopies);
-        QCOMPARE(renderer.currentList().nlines, 4);
+        QCOMPARE(renderer.currentList().nlines, 2);
     }
 };
 
