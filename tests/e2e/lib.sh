@@ -260,7 +260,7 @@ popup_other_than() {
 
 # Chooses a menu item with the mouse and keyboard: clicks the File title,
 # moves along the menu bar with the given arrow keys (Left from File wraps to
-# Rows), goes down the given number of items below the first and presses
+# Help), goes down the given number of items below the first and presses
 # Return. The menu titles' widths depend on the font, the first one's place
 # does not.
 choose_menu_item() {

@@ -22,7 +22,7 @@ xdotool key Return
 wait_window_gone "$dialog" || fail "Return did not import (the Import button is the default)"
 [ -z "$(xdotool search --onlyvisible --name '^Answer Yes or No$' 2>/dev/null)" ] ||
   fail "importing into a new, empty document asked a question"
-title_is "$window" "Untitled Volvelle" || fail "importing changed the title to '$(window_title "$window")'"
+title_is "$window" "Untitled Volvelle*" || fail "importing changed the title to '$(window_title "$window")'"
 
 # Box 0 stays selected; boxes 1 and 2 are new and drawn in the box grey.
 editor_layout "$window"

@@ -14,8 +14,9 @@ editor_layout "$window"
 cell_x=$((TABLE_X + 65))
 cell_y=$((TABLE_Y + 29))
 
-# A second row at the end (no row is selected yet).
-choose_menu_item "$window" "Left"
+# Rows ▸ Insert (left of Help, which File wraps to): a second row at the end
+# (no row is selected yet).
+choose_menu_item "$window" "Left Left"
 
 # Tab goes on to the next row's cell; in the last cell it only ends editing.
 focus_window "$window"
@@ -26,7 +27,7 @@ xdotool type --delay 20 "beta"
 xdotool key Tab
 
 # With the second row selected, the new row goes in above it.
-choose_menu_item "$window" "Left"
+choose_menu_item "$window" "Left Left"
 focus_window "$window"
 click_in "$window" "$cell_x" "$cell_y"
 xdotool key Tab

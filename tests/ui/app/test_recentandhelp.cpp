@@ -164,7 +164,7 @@ private slots:
         QTextBrowser &browser = guides.first()->browser();
         QVERIFY(browser.toPlainText().contains("Making a first wheel"));
         QVERIFY(browser.toPlainText().contains("Undo and redo"));
-        for (const char *picture : {"editor.png", "turning.png"}) {
+        for (const char *picture : {"editor.png", "geometry.png", "undo.png"}) {
             const QVariant image = browser.document()->resource(QTextDocument::ImageResource, QUrl(picture));
             QVERIFY2(image.isValid() && !image.value<QImage>().isNull(), picture);
         }
