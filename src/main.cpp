@@ -1,4 +1,5 @@
 #include "ui/app/App.h"
+#include "ui/app/CheckCommand.h"
 #include "ui/prompts/DesktopPrompts.h"
 #include "ui/app/Menu.h"
 
@@ -7,6 +8,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (IsCheckCommand(argc, argv))
+        return RunCheckCommand(argc, argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbiscribe"));
     QApplication::setOrganizationName(QStringLiteral("Orbiscribe"));

@@ -76,6 +76,7 @@ private:
     void Untitled2();
     void Untitled3();
     void Untitled4();
+    void addViewMenu();
 
     std::vector<std::unique_ptr<QMenu>> ownedMenus_;
     QList<QMenu *> menus_;

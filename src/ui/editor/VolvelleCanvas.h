@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/geometry/TwoDConverter.h"
+#include "ui/editor/LayerView.h"
 
 #include <QCursor>
 #include <QWidget>
@@ -9,6 +10,7 @@
 
 class LayerRenderer;
 class VolvelleDocument;
+class WheelTurning;
 
 // The editing canvas: shows the front layer (or, once after Preview, the text
 // layer) centred with a 5-pixel margin, and lets the mouse move a box by its
@@ -29,6 +31,10 @@ public:
     void showPreviewOnce();
     bool showingPreview() const { return showingPreview_; }
 
+    // The lasting view; the assembled one is drawn and turned by `turning`.
+    void setLayerView(LayerView view, WheelTurning *turning);
+    LayerView layerView() const { return view_; }
+
     // Edge of the layer square drawn on the canvas: min(W, H) - 10.
     int layerSize() const;
     // Top-left corner of the layer square on the canvas.
@@ -45,6 +51,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void DrawVolvelle(QPainter &g);
@@ -61,6 +68,9 @@ private:
     std::function<void(int)> selectBox_;
     TwoDConverter converter_;
     bool showingPreview_ = false;
+    LayerView view_ = LayerView::Front;
+    WheelTurning *turning_ = nullptr;
+    bool turningWheel_ = false;
     bool listBuilt_ = false;
     bool dragging_ = false;
     QString dragwhat_;

@@ -4,10 +4,13 @@
 #include "ui/app/Menu.h"
 #include "core/document/VolvelleFile.h"
 #include "ui/editor/DataTableView.h"
+#include "ui/editor/FitWatcher.h"
 #include "ui/editor/VolvelleCanvas.h"
+#include "ui/editor/WheelTurning.h"
 #include "ui/import/ImportDataCommand.h"
 #include "ui/prompts/Prompts.h"
 #include "ui/output/ExportDialog.h"
+#include "ui/output/FitWarning.h"
 #include "ui/output/OutputCommand.h"
 #include "ui/output/PrintWindow.h"
 
@@ -68,6 +71,7 @@ VolvelleWindow::VolvelleWindow(Menu &menu, Prompts &prompts, QWidget *parent)
         table_->selectRow(to);
     });
     connect(&document_, &VolvelleDocument::layoutContentChanged, this, &VolvelleWindow::redrawCanvas);
+    connectWheelAndTable();
 
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
@@ -83,6 +87,36 @@ VolvelleWindow::~VolvelleWindow()
     menu_.forgetClient(this);
     // The controls go before the document they show.
     delete takeCentralWidget();
+}
+
+void VolvelleWindow::connectWheelAndTable()
+{
+    turning_ = new WheelTurning(document_, renderer_, *canvas_);
+    fitWatcher_ = new FitWatcher(document_, this);
+    connect(fitWatcher_, &FitWatcher::reportChanged, turning_, &WheelTurning::setFitReport);
+    connect(turning_, &WheelTurning::rowChanged, this, [this](int row) {
+        if (view_ == LayerView::Assembled && table_->selectedRow() != row)
+            table_->selectRow(row);
+    });
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (view_ == LayerView::Assembled && current.isValid())
+                    turning_->showRow(current.row());
+            });
+}
+
+void VolvelleWindow::setLayerView(LayerView view)
+{
+    view_ = view;
+    turning_->setActive(view == LayerView::Assembled);
+    canvas_->setLayerView(view, turning_);
+    if (view == LayerView::Assembled) {
+        const int selected = table_->selectedRow();
+        if (selected >= 0)
+            turning_->showRow(selected);
+        else
+            table_->selectRow(turning_->row());
+    }
 }
 
 void VolvelleWindow::commitPendingEdits()
@@ -220,6 +254,9 @@ void VolvelleWindow::AddMenuHandlers()
         {"EditZeroAngle", plain(&VolvelleWindow::_EditZeroAngle_Action, this)},
         {"RowsInsert", plain(&VolvelleWindow::_RowsInsert_Action, this)},
         {"RowsDelete", plain(&VolvelleWindow::_RowsDelete_Action, this)},
+        {"ViewFrontLayer", [this](int) { setLayerView(LayerView::Front); return true; }},
+        {"ViewTextLayer", [this](int) { setLayerView(LayerView::Text); return true; }},
+        {"ViewAssembledWheel", [this](int) { setLayerView(LayerView::Assembled); return true; }},
     };
 }
 
@@ -248,6 +285,9 @@ void VolvelleWindow::Event_EnableMenuItems(Menu &menu)
             menu.enable(QStringLiteral("RowsDelete"));
     }
     menu.enable(QStringLiteral("AppleAboutOrbiscribe"));
+    menu.item(QStringLiteral("ViewFrontLayer"))->setChecked(view_ == LayerView::Front);
+    menu.item(QStringLiteral("ViewTextLayer"))->setChecked(view_ == LayerView::Text);
+    menu.item(QStringLiteral("ViewAssembledWheel"))->setChecked(view_ == LayerView::Assembled);
 }
 
 void VolvelleWindow::checkOnlyAndApply(const QString &arrayName, int index,
@@ -486,6 +526,8 @@ bool VolvelleWindow::_FilePageSetup_Action()
 
 bool VolvelleWindow::_FileExportVolvelle_Action()
 {
+    if (!GoOnDespiteMisfits(this, prompts_, fitWatcher_->report().count(), QStringLiteral("Export")))
+        return true;
     ExportDialog dialog(document_, renderer_, curbox_, prompts_, this);
     prompts_.execDialog(dialog);
     return true;
@@ -493,6 +535,8 @@ bool VolvelleWindow::_FileExportVolvelle_Action()
 
 bool VolvelleWindow::_FilePrint_Action()
 {
+    if (!GoOnDespiteMisfits(this, prompts_, fitWatcher_->report().count(), QStringLiteral("Print")))
+        return true;
     PrintWindow dialog(document_, renderer_, curbox_, prompts_, this);
     prompts_.execDialog(dialog);
     return true;
