@@ -6,6 +6,7 @@
 #include "core/document/VolvelleDocument.h"
 #include "core/making/MakingSettings.h"
 #include "core/render/AssembledWheel.h"
+#include "core/render/FitCheck.h"
 #include "core/render/LayerRenderer.h"
 
 #include <QPainter>
@@ -76,11 +77,22 @@ void turnOneRow(benchmark::State &state)
     floor.report(state);
 }
 
+// The check the window repeats after every change of the document.
+void checkEveryCell(benchmark::State &state)
+{
+    VolvelleDocument document;
+    Yardsticks::makeCalendar(document);
+    Timing::measure(state, [&] { benchmark::DoNotOptimize(CheckFit(document, Length()).size()); });
+}
+
 } // namespace
 
 void registerWheelBenchmarks(ResultTable &table)
 {
-    const char *const name = "calendar/assembled_turn_516";
-    Timing::configure(benchmark::RegisterBenchmark(name, turnOneRow));
-    table.addRow({"calendar 365x6", "assembled wheel, one row on, 516", name});
+    const char *const turn = "calendar/assembled_turn_516";
+    Timing::configure(benchmark::RegisterBenchmark(turn, turnOneRow));
+    table.addRow({"calendar 365x6", "assembled wheel, one row on, 516", turn});
+    const char *const check = "calendar/fit_check";
+    Timing::configure(benchmark::RegisterBenchmark(check, checkEveryCell));
+    table.addRow({"calendar 365x6", "fit check of every cell", check});
 }

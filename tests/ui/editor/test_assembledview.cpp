@@ -102,6 +102,20 @@ private slots:
         QCOMPARE(inWindow(), boxFill);
     }
 
+    void theCheckMarksFollowTheFrontWindow()
+    {
+        choose("ViewAssembledWheel");
+        VolvelleWindow other(*menu, prompts);
+        menu->setFrontClientOverride(&other);
+        menu->updateEnabledStates();
+        QVERIFY(menu->item("ViewFrontLayer")->isChecked());
+        QVERIFY(!menu->item("ViewAssembledWheel")->isChecked());
+        menu->setFrontClientOverride(window.get());
+        menu->updateEnabledStates();
+        QVERIFY(menu->item("ViewAssembledWheel")->isChecked());
+        QCOMPARE(other.layerView(), LayerView::Front);
+    }
+
     void pageDownTurnsToTheNextRow()
     {
         choose("ViewAssembledWheel");
