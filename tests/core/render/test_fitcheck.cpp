@@ -3,6 +3,7 @@
 #include "support/BoxFixtures.h"
 
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Box)
@@ -82,6 +83,28 @@ private slots:
         box.boxpictureflag = true;
         fill(document, box, {QStringLiteral("a/rather/long/picture/name/that/would/never/fit.png")});
         QVERIFY(CheckFit(document, millimetres(180)).empty());
+    }
+
+    // The marks the table shows come from the document's notes, which are
+    // view state: never saved and never an unsaved change.
+    void notesMarkCellsWithoutChangingTheDocument()
+    {
+        VolvelleDocument document;
+        fill(document, makeBox(-0.8f, 0.0f, 0.4f, 0.1f), {QStringLiteral("a"), QStringLiteral("b")});
+        document.setModified(false);
+        QSignalSpy changed(&document, &QAbstractItemModel::dataChanged);
+        document.setCellNotes({{QPoint(0, 1), QStringLiteral("Does not fit: too long")}});
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(changed.first().at(2).value<QList<int>>().contains(Qt::DecorationRole));
+        QCOMPARE(document.data(document.index(1, 0), Qt::ToolTipRole).toString(),
+                 QStringLiteral("Does not fit: too long"));
+        QCOMPARE(document.data(document.index(1, 0), Qt::DecorationRole).value<QColor>(), QColor(Qt::red));
+        QVERIFY(!document.data(document.index(0, 0), Qt::DecorationRole).isValid());
+        QCOMPARE(document.data(document.index(1, 0), Qt::DisplayRole).toString(), QStringLiteral("b"));
+        QVERIFY(!document.modified());
+        // The same notes again change nothing.
+        document.setCellNotes({{QPoint(0, 1), QStringLiteral("Does not fit: too long")}});
+        QCOMPARE(changed.size(), 1);
     }
 
     void theReportFindsEachCell()
