@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
 
@@ -137,16 +138,21 @@ CellPicture::TextFit CellPicture::measureText(const QString &text)
     fit.empty = false;
     fit.lines = layout.lineCount();
     const qreal width = wrapWidth_ > 0 ? wrapWidth_ : 0.0;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, lines);
     for (int i = 0; i < fit.lines; ++i) {
         const QTextLine line = layout.lineAt(i);
         if (shift + line.y() + line.ascent() + line.descent() <= image_.height() + 0.01)
             ++fit.linesInside;
         if (line.naturalTextWidth() > width + 0.01)
             fit.tooNarrow = true;
+        // A line may end only where the script allows a break (after a
+        // space, between ideographs); anywhere else a word was cut.
         const int end = line.textStart() + line.textLength();
-        if (fit.brokenWord.isEmpty() && i + 1 < fit.lines && end > 0 && end < lines.size()
-            && isWordCharacter(lines.at(end - 1)) && isWordCharacter(lines.at(end)))
-            fit.brokenWord = wordAround(lines, end);
+        if (fit.brokenWord.isEmpty() && i + 1 < fit.lines && end > 0 && end < lines.size()) {
+            breaks.setPosition(end);
+            if (!breaks.isAtBoundary())
+                fit.brokenWord = wordAround(lines, end);
+        }
     }
     return fit;
 }

@@ -52,6 +52,9 @@ private slots:
         QTest::newRow("a typed line break") << wide << 180.0 << "Mon\nTue" << "only 1 of its 2 lines";
         QTest::newRow("a word wider than the window")
             << tall << 180.0 << "Supercalifragilisticexpialidocious" << "\u201CSupercalifragilisticexpialidocious\u201D";
+        QTest::newRow("ideographs break between characters")
+            << tall << 180.0 << QString::fromUtf8("\u6708\u66dc\u65e5\u706b\u66dc\u65e5\u6c34\u66dc\u65e5\u6728\u66dc\u65e5\u91d1\u66dc\u65e5") << "";
+        QTest::newRow("a hyphen is a place to break") << tall << 180.0 << "Wednesday-Thursday-Friday" << "";
         QTest::newRow("a larger wheel holds it") << wide << 600.0 << "Monday Tuesday Wednesday" << "";
         QTest::newRow("window too small for text") << makeBox(-0.8f, 0.0f, 0.001f, 0.1f) << 180.0 << "x"
                                                    << "too small";
