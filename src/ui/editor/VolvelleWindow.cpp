@@ -94,6 +94,11 @@ void VolvelleWindow::connectWheelAndTable()
     turning_ = new WheelTurning(document_, renderer_, *canvas_);
     fitWatcher_ = new FitWatcher(document_, this);
     connect(fitWatcher_, &FitWatcher::reportChanged, turning_, &WheelTurning::setFitReport);
+    // The text layer shows cell text, which changes no layout.
+    connect(&document_, &QAbstractItemModel::dataChanged, this, [this] {
+        if (view_ == LayerView::Text)
+            redrawCanvas();
+    });
     connect(turning_, &WheelTurning::rowChanged, this, [this](int row) {
         if (view_ == LayerView::Assembled && table_->selectedRow() != row)
             table_->selectRow(row);

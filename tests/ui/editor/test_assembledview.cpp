@@ -92,9 +92,11 @@ private slots:
         choose("ViewTextLayer");
         QVERIFY(menu->item("ViewTextLayer")->isChecked());
         QVERIFY(!menu->item("ViewFrontLayer")->isChecked());
-        // The text layer lasts beyond one repaint, unlike Preview.
+        // The text layer lasts beyond one repaint, unlike Preview, and shows edited cells.
         QCOMPARE(inWindow(), colours[0]);
         QCOMPARE(inWindow(), colours[0]);
+        doc().setCell(0, 0, doc().cell(2, 0));
+        QCOMPARE(inWindow(), colours[2]);
         choose("ViewAssembledWheel");
         QCOMPARE(window->layerView(), LayerView::Assembled);
         QVERIFY(menu->item("ViewAssembledWheel")->isChecked());
@@ -148,6 +150,10 @@ private slots:
         QApplication::sendEvent(&canvas(), &notch);
         QCOMPARE(inWindow(), colours[3]);
         QCOMPARE(window->table().selectedRow(), 3);
+
+        // An edited cell is drawn anew, not taken from the turned picture.
+        doc().setCell(3, 0, doc().cell(0, 0));
+        QCOMPARE(inWindow(), colours[0]);
     }
 
     void draggingTheDiscSnapsToTheNearestRow()
