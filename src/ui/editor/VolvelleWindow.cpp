@@ -92,7 +92,8 @@ VolvelleWindow::~VolvelleWindow()
 void VolvelleWindow::connectWheelAndTable()
 {
     turning_ = new WheelTurning(document_, renderer_, *canvas_);
-    fitWatcher_ = new FitWatcher(document_, this);
+    // Goes with the controls, before the document it watches.
+    fitWatcher_ = new FitWatcher(document_, content_);
     connect(fitWatcher_, &FitWatcher::reportChanged, turning_, &WheelTurning::setFitReport);
     // The text layer shows cell text, which changes no layout.
     connect(&document_, &QAbstractItemModel::dataChanged, this, [this] {
