@@ -147,7 +147,7 @@ void VolvelleCanvas::DrawVolvelle(QPainter &g)
         const int pixels = int(std::lround(size * ratio));
         const bool textLayer = showingPreview_ || view_ == LayerView::Text;
         QImage picture = textLayer ? renderer_.CreateTextPage(pixels, float(ratio), currentBox_())
-                                         : renderer_.CreateFrontPage(pixels, true, currentBox_());
+                                   : renderer_.CreateFrontPage(pixels, true, currentBox_());
         picture.setDevicePixelRatio(ratio);
         g.drawImage(layerOrigin(), picture);
         listBuilt_ = true;
