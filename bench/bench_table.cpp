@@ -115,7 +115,8 @@ void ResultTable::print(std::ostream &out) const
            "wall = clock time; cpu = CPU time of every thread of the process; main = CPU time of the\n"
            "benchmark's own thread; runs = iterations of all repetitions together. Each picture's floors are\n"
            "timed in the same iterations: fill = a white picture of the same size; polygons = the same\n"
-           "outline, pivot and polygons drawn from ready points. Ratios are cpu over the floor's cpu.\n\n";
+           "outline, pivot and polygons drawn from ready points (for the assembled wheel: the ready text-disc\n"
+           "picture drawn turned once and the ready front picture over it). Ratios are cpu over the floor's cpu.\n\n";
     const std::string header = cellLine({"document", "operation", "wall", "cpu", "main", "runs", "fill",
                                          "x fill", "polygons", "x poly"});
     out << header << '\n' << std::string(header.size(), '-') << '\n';

@@ -1,5 +1,6 @@
 #include "core/files/SafeFiles.h"
 #include "ui/app/App.h"
+#include "ui/app/CheckCommand.h"
 #include "ui/prompts/DesktopPrompts.h"
 #include "ui/app/Menu.h"
 
@@ -9,6 +10,8 @@
 int main(int argc, char *argv[])
 {
     IgnoreFileSizeSignal();
+    if (IsCheckCommand(argc, argv))
+        return RunCheckCommand(argc, argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbiscribe"));
     QApplication::setOrganizationName(QStringLiteral("Orbiscribe"));

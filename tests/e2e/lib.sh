@@ -129,7 +129,7 @@ start_xvfb() {
 
 # Starts the editor on the private display with its own settings folder (the
 # file dialogs keep their history there) and the test's folder as its working
-# folder. Sets APP_PID.
+# folder; further arguments go to the program. Sets APP_PID.
 start_app() {
   local program
   program=$(realpath "$1") && [ -x "$program" ] || fail "no program at $1"
@@ -139,7 +139,7 @@ start_app() {
   (
     cd "$E2E_TMP" &&
       QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$E2E_TMP/config" XDG_RUNTIME_DIR="$E2E_TMP/runtime" \
-        exec "$program"
+        exec "$program" "${@:2}"
   ) >"$E2E_APP_LOG" 2>&1 &
   APP_PID=$!
   e2e_track "$APP_PID"

@@ -94,11 +94,11 @@ model_to_window -0.3 -0.3
 drag_in "$window" "$from_x" "$from_y" "$PX" "$PY"
 check_step "dragging a box" "now['columns'][0]['x'] > was['columns'][0]['x'] + 0.2"
 
-# Deleting the selected column (Columns is two to the right of File).
+# Deleting the selected column (Columns is three to the right of File).
 click_in "$window" $((TABLE_X + 65)) $((TABLE_Y + 29))
 focus_window "$window"
 xdotool key Escape
-choose_menu_item "$window" "Right Right" 1
+choose_menu_item "$window" "Right Right Right" 1
 check_step "deleting a column" "[c['heading'] for c in now['columns']] == [c['heading'] for c in was['columns']][1:]"
 
 # A second import with fewer columns, confirmed.

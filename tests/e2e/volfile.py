@@ -85,6 +85,32 @@ def read_vol(path):
             "size": len(r.data)}
 
 
+def write_vol(path, headings, boxes, rows, printer_info="", fonts=None):
+    """Writes a volvelle file: boxes are (x, y, dx, dy, angle, picture) per
+    column, rows lists of texts, fonts (family, size) per column."""
+    def short_string(text):
+        data = text.encode("utf-8")
+        return struct.pack(">B", len(data)) + data
+
+    def counted_text(text):
+        data = text.encode("utf-8")
+        return struct.pack(">h", len(data)) + data
+
+    fonts = fonts or [("", 12.0)] * len(headings)
+    out = struct.pack(">ih", 1238, len(headings))
+    for heading, (x, y, dx, dy, angle, picture) in zip(headings, boxes):
+        out += short_string(heading) + struct.pack(">fffffB", x, y, dx, dy, angle, picture)
+    out += struct.pack(">hh", len(rows), len(headings))
+    for row in rows:
+        for text in row:
+            out += counted_text(text)
+    out += short_string("") + struct.pack(">h", len(headings)) + counted_text(printer_info)
+    for family, size in fonts:
+        out += short_string(family) + struct.pack(">f", size)
+    with open(path, "wb") as f:
+        f.write(out)
+
+
 class Checker:
     """Collects failed expectations and reports them as FAIL lines."""
 

@@ -1,5 +1,6 @@
 #include "core/document/VolvelleDocument.h"
 
+#include <QColor>
 #include <QFont>
 #include <algorithm>
 
@@ -170,6 +171,8 @@ void VolvelleDocument::setPrinterInfo(const QString &info)
         return;
     printerInfo_ = info;
     markChanged();
+    // The diameter kept there sets the made text size.
+    emit layoutContentChanged();
 }
 
 void VolvelleDocument::setModified(bool modified)
@@ -245,8 +248,23 @@ int VolvelleDocument::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : columns();
 }
 
+void VolvelleDocument::setCellNotes(const QHash<QPoint, QString> &notes)
+{
+    if (notes == cellNotes_)
+        return;
+    cellNotes_ = notes;
+    if (rows() > 0 && columns() > 0)
+        emit dataChanged(index(0, 0), index(rows() - 1, columns() - 1), {Qt::DecorationRole, Qt::ToolTipRole});
+}
+
 QVariant VolvelleDocument::data(const QModelIndex &index, int role) const
 {
+    if (index.isValid() && (role == Qt::DecorationRole || role == Qt::ToolTipRole)) {
+        const QString note = cellNote(index.row(), index.column());
+        if (note.isEmpty())
+            return QVariant();
+        return role == Qt::ToolTipRole ? QVariant(note) : QVariant(QColor(Qt::red));
+    }
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
     return cell(index.row(), index.column());

@@ -3,6 +3,8 @@
 #include "core/document/Box.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QPoint>
 #include <QImage>
 #include <QStringList>
 #include <vector>
@@ -89,6 +91,12 @@ public:
     int markedColumn() const { return markedColumn_; }
     void setMarkedColumn(int column);
 
+    // Notes shown on cells (a red mark and its text as the tooltip), such as
+    // text too long for its window; keyed by QPoint(column, row). View state:
+    // never saved and never marks the document modified.
+    void setCellNotes(const QHash<QPoint, QString> &notes);
+    QString cellNote(int row, int column) const { return cellNotes_.value(QPoint(column, row)); }
+
     // --- QAbstractTableModel ------------------------------------------------
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -117,4 +125,5 @@ private:
     QString theFile_;
     bool modified_ = false;
     int markedColumn_ = -1;
+    QHash<QPoint, QString> cellNotes_;
 };

@@ -3,7 +3,9 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <algorithm>
 
 namespace {
 
@@ -62,25 +64,45 @@ void CellPicture::clear()
     painter_.fillRect(image_.rect(), Qt::white);
 }
 
-void CellPicture::showText(const QString &text)
-{
-    clear();
-    if (text.isEmpty() || !hasFont_)
-        return;
+namespace {
 
+QString withLineSeparators(const QString &text)
+{
     QString lines = text;
     lines.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
     lines.replace(QLatin1Char('\r'), QChar::LineSeparator);
     lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return lines;
+}
 
-    QTextLayout layout(lines, font_, &image_);
+bool isWordCharacter(QChar c)
+{
+    return !c.isSpace() && c != QChar::LineSeparator && !c.isPunct();
+}
+
+// The whole word around position `at` of the text.
+QString wordAround(const QString &text, int at)
+{
+    int start = at;
+    while (start > 0 && isWordCharacter(text.at(start - 1)))
+        --start;
+    int end = at;
+    while (end < text.size() && isWordCharacter(text.at(end)))
+        ++end;
+    return text.mid(start, end - start);
+}
+
+} // namespace
+
+qreal CellPicture::layOut(QTextLayout &layout, bool allLines) const
+{
     layout.setTextOption(option_);
     layout.beginLayout();
     qreal top = 0.0;
     qreal firstAscent = -1.0;
-    // Lines that would start below the cell cannot show; stop laying out there.
+    // Lines that would start below the cell cannot show; drawing stops there.
     const qreal lastTop = image_.height() - margin;
-    while (top < lastTop) {
+    while (allLines || top < lastTop) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
@@ -92,7 +114,47 @@ void CellPicture::showText(const QString &text)
     }
     layout.endLayout();
     // The first baseline sits at the font's ascent below the top margin.
-    layout.draw(&painter_, QPointF(margin, margin + ascent_ - firstAscent));
+    return margin + ascent_ - std::max<qreal>(firstAscent, 0.0);
+}
+
+void CellPicture::showText(const QString &text)
+{
+    clear();
+    if (text.isEmpty() || !hasFont_)
+        return;
+    QTextLayout layout(withLineSeparators(text), font_, &image_);
+    const qreal shift = layOut(layout, false);
+    layout.draw(&painter_, QPointF(margin, shift));
+}
+
+CellPicture::TextFit CellPicture::measureText(const QString &text)
+{
+    TextFit fit;
+    if (text.isEmpty() || !hasFont_)
+        return fit;
+    const QString lines = withLineSeparators(text);
+    QTextLayout layout(lines, font_, &image_);
+    const qreal shift = layOut(layout, true);
+    fit.empty = false;
+    fit.lines = layout.lineCount();
+    const qreal width = wrapWidth_ > 0 ? wrapWidth_ : 0.0;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, lines);
+    for (int i = 0; i < fit.lines; ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (shift + line.y() + line.ascent() + line.descent() <= image_.height() + 0.01)
+            ++fit.linesInside;
+        if (line.naturalTextWidth() > width + 0.01)
+            fit.tooNarrow = true;
+        // A line may end only where the script allows a break (after a
+        // space, between ideographs); anywhere else a word was cut.
+        const int end = line.textStart() + line.textLength();
+        if (fit.brokenWord.isEmpty() && i + 1 < fit.lines && end > 0 && end < lines.size()) {
+            breaks.setPosition(end);
+            if (!breaks.isAtBoundary())
+                fit.brokenWord = wordAround(lines, end);
+        }
+    }
+    return fit;
 }
 
 void CellPicture::showPicture(const QImage &picture)

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QTextLayout>
 #include <QTextOption>
 
 // The font of a column's cells: the named family (the default font when the
@@ -30,12 +31,27 @@ public:
     // showText leaves the cell white.
     void setFont(const QFont &font);
     void showText(const QString &text);
+    // How showText would lay the text out, without drawing it: whether every
+    // line lies inside the cell and whether a word had to be broken.
+    struct TextFit
+    {
+        bool empty = true;        // nothing to lay out (no text or no font)
+        int lines = 0;            // lines the text takes
+        int linesInside = 0;      // of those, lines wholly inside the cell
+        bool tooNarrow = false;   // a line is wider than the cell
+        QString brokenWord;       // the first word split across two lines
+        bool fits() const { return lines == linesInside && !tooNarrow && brokenWord.isEmpty(); }
+    };
+    TextFit measureText(const QString &text);
     void showPicture(const QImage &picture);
 
     const QImage &image() const { return image_; }
 
 private:
     void clear();
+    // Lays out every line the text takes (all of them when `allLines`, else
+    // only those that can show) the one way showText draws them.
+    qreal layOut(QTextLayout &layout, bool allLines) const;
 
     QImage image_;
     QPainter painter_;

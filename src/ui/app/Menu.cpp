@@ -3,6 +3,7 @@
 #include "ui/app/MenuClient.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -23,6 +24,7 @@ Menu::Menu(QObject *parent)
 {
     Untitled1();
     Untitled2();
+    addViewMenu();
     Untitled3();
     Untitled4();
     addHelpMenu();
@@ -109,6 +111,23 @@ void Menu::Untitled2()
     addItem(edit, "EditClear", "Clear", QString(), false);
     addSeparator(edit, "UntitledMenu2", false);
     addItem(edit, "EditZeroAngle", "Zero Angle", QString(), true);
+}
+
+void Menu::addViewMenu()
+{
+    // Three lasting views, one checked at a time; the check marks follow the front window.
+    QMenu *view = addMenu(QStringLiteral("ViewMenu"), tr("View"));
+    auto *views = new QActionGroup(view);
+    views->setExclusive(true);
+    const char *const items[][3] = {{"ViewFrontLayer", "Front Layer", "Ctrl+1"},
+                                    {"ViewTextLayer", "Text Layer", "Ctrl+2"},
+                                    {"ViewAssembledWheel", "Assembled Wheel", "Ctrl+3"}};
+    for (const auto &item : items) {
+        QAction *action = addItem(view, item[0], item[1], item[2], true);
+        action->setCheckable(true);
+        views->addAction(action);
+    }
+    items_.value(QStringLiteral("ViewFrontLayer")).first()->setChecked(true);
 }
 
 void Menu::Untitled3()

@@ -80,6 +80,7 @@ private:
     void Untitled3();
     void Untitled4();
     void addHelpMenu();
+    void addViewMenu();
 
     std::vector<std::unique_ptr<QMenu>> ownedMenus_;
     QList<QMenu *> menus_;

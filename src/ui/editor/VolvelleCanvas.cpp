@@ -2,6 +2,7 @@
 
 #include "core/document/VolvelleDocument.h"
 #include "core/render/LayerRenderer.h"
+#include "ui/editor/WheelTurning.h"
 
 #include "core/document/BoxPlacement.h"
 
@@ -100,6 +101,14 @@ void VolvelleCanvas::showPreviewOnce()
     repaint();
 }
 
+void VolvelleCanvas::setLayerView(LayerView view, WheelTurning *turning)
+{
+    view_ = view;
+    turning_ = turning;
+    turningWheel_ = false;
+    update();
+}
+
 int VolvelleCanvas::layerSize() const
 {
     return std::min(width(), height()) - kMargin;
@@ -143,9 +152,15 @@ void VolvelleCanvas::DrawVolvelle(QPainter &g)
     if (size > 0) {
         // Render at device pixels so the picture stays sharp on high-DPI screens.
         const qreal ratio = devicePixelRatioF();
+        if (view_ == LayerView::Assembled && turning_ && !showingPreview_) {
+            turning_->paint(g, layerOrigin(), size, ratio, currentBox_());
+            listBuilt_ = true;
+            return;
+        }
         const int pixels = int(std::lround(size * ratio));
-        QImage picture = showingPreview_ ? renderer_.CreateTextPage(pixels, float(ratio), currentBox_())
-                                         : renderer_.CreateFrontPage(pixels, true, currentBox_());
+        const bool textLayer = showingPreview_ || view_ == LayerView::Text;
+        QImage picture = textLayer ? renderer_.CreateTextPage(pixels, float(ratio), currentBox_())
+                                   : renderer_.CreateFrontPage(pixels, true, currentBox_());
         picture.setDevicePixelRatio(ratio);
         g.drawImage(layerOrigin(), picture);
         listBuilt_ = true;
@@ -284,11 +299,17 @@ void VolvelleCanvas::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     dragging_ = Volvelle_MouseDown(event->position().toPoint());
+    if (!dragging_ && view_ == LayerView::Assembled && turning_) {
+        const QPointF centre = QPointF(layerOrigin()) + QPointF(layerSize() / 2.0, layerSize() / 2.0);
+        turningWheel_ = turning_->beginTurn(event->position().toPoint(), centre, layerSize() / 2.0);
+    }
 }
 
 void VolvelleCanvas::mouseMoveEvent(QMouseEvent *event)
 {
-    if (dragging_ && (event->buttons() & Qt::LeftButton))
+    if (turningWheel_ && (event->buttons() & Qt::LeftButton))
+        turning_->turnTo(event->position().toPoint());
+    else if (dragging_ && (event->buttons() & Qt::LeftButton))
         DoMouseDrag(event->position().toPoint(), event->modifiers() & Qt::ShiftModifier);
     else
         Volvelle_MouseMove(event->position().toPoint());
@@ -296,6 +317,12 @@ void VolvelleCanvas::mouseMoveEvent(QMouseEvent *event)
 
 void VolvelleCanvas::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton && turningWheel_) {
+        turningWheel_ = false;
+        turning_->turnTo(event->position().toPoint());
+        turning_->endTurn();
+        return;
+    }
     if (event->button() != Qt::LeftButton || !dragging_)
         return;
     DoMouseDrag(event->position().toPoint(), event->modifiers() & Qt::ShiftModifier);
@@ -353,6 +380,16 @@ void VolvelleCanvas::keyPressEvent(QKeyEvent *event)
     after.boxy += float(stepY) * pixels * unit;
     emit boxEdited(column, before, after, BoxEdit::Move);
     update();
+    event->accept();
+}
+
+void VolvelleCanvas::wheelEvent(QWheelEvent *event)
+{
+    if (view_ != LayerView::Assembled || !turning_) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    turning_->wheel(event->angleDelta().y());
     event->accept();
 }
 

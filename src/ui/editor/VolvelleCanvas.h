@@ -3,6 +3,7 @@
 #include "core/document/Box.h"
 #include "core/geometry/TwoDConverter.h"
 #include "core/undo/DocumentCommands.h"
+#include "ui/editor/LayerView.h"
 
 #include <QCursor>
 #include <QWidget>
@@ -11,6 +12,7 @@
 
 class LayerRenderer;
 class VolvelleDocument;
+class WheelTurning;
 
 // The editing canvas: shows the front layer (or, once after Preview, the text
 // layer) centred with a 5-pixel margin, and lets the mouse move a box by its
@@ -33,6 +35,10 @@ public:
     // The next paint shows the text layer; any later paint the front layer again.
     void showPreviewOnce();
     bool showingPreview() const { return showingPreview_; }
+
+    // The lasting view; the assembled one is drawn and turned by `turning`.
+    void setLayerView(LayerView view, WheelTurning *turning);
+    LayerView layerView() const { return view_; }
 
     // Edge of the layer square drawn on the canvas: min(W, H) - 10.
     int layerSize() const;
@@ -57,6 +63,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void DrawVolvelle(QPainter &g);
@@ -73,6 +80,9 @@ private:
     std::function<void(int)> selectBox_;
     TwoDConverter converter_;
     bool showingPreview_ = false;
+    LayerView view_ = LayerView::Front;
+    WheelTurning *turning_ = nullptr;
+    bool turningWheel_ = false;
     bool listBuilt_ = false;
     bool dragging_ = false;
     QString dragwhat_;

@@ -7,10 +7,13 @@
 #include "ui/editor/BoxGeometryDialog.h"
 #include "ui/editor/CellEditDelegate.h"
 #include "ui/editor/DataTableView.h"
+#include "ui/editor/FitWatcher.h"
 #include "ui/editor/VolvelleCanvas.h"
+#include "ui/editor/WheelTurning.h"
 #include "ui/import/ImportDataCommand.h"
 #include "ui/prompts/Prompts.h"
 #include "ui/output/ExportDialog.h"
+#include "ui/output/FitWarning.h"
 #include "ui/output/OutputCommand.h"
 #include "ui/output/PrintWindow.h"
 
@@ -102,6 +105,7 @@ VolvelleWindow::VolvelleWindow(Menu &menu, Prompts &prompts, QWidget *parent)
     connect(&document_, &VolvelleDocument::layoutContentChanged, this, &VolvelleWindow::redrawCanvas);
     connect(&document_, &VolvelleDocument::modifiedChanged, this, &QWidget::setWindowModified);
     connect(&history_, &DocumentHistory::stepped, this, &VolvelleWindow::followHistory);
+    connectWheelAndTable();
 
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
@@ -120,6 +124,42 @@ VolvelleWindow::~VolvelleWindow()
     menu_.forgetClient(this);
     // The controls go before the document they show.
     delete takeCentralWidget();
+}
+
+void VolvelleWindow::connectWheelAndTable()
+{
+    turning_ = new WheelTurning(document_, renderer_, *canvas_);
+    // Goes with the controls, before the document it watches.
+    fitWatcher_ = new FitWatcher(document_, content_);
+    connect(fitWatcher_, &FitWatcher::reportChanged, turning_, &WheelTurning::setFitReport);
+    // The text layer shows cell text, which changes no layout.
+    connect(&document_, &QAbstractItemModel::dataChanged, this, [this] {
+        if (view_ == LayerView::Text)
+            redrawCanvas();
+    });
+    connect(turning_, &WheelTurning::rowChanged, this, [this](int row) {
+        if (view_ == LayerView::Assembled && table_->selectedRow() != row)
+            table_->selectRow(row);
+    });
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (view_ == LayerView::Assembled && current.isValid())
+                    turning_->showRow(current.row());
+            });
+}
+
+void VolvelleWindow::setLayerView(LayerView view)
+{
+    view_ = view;
+    turning_->setActive(view == LayerView::Assembled);
+    canvas_->setLayerView(view, turning_);
+    if (view == LayerView::Assembled) {
+        const int selected = table_->selectedRow();
+        if (selected >= 0)
+            turning_->showRow(selected);
+        else
+            table_->selectRow(turning_->row());
+    }
 }
 
 void VolvelleWindow::commitPendingEdits()
@@ -276,6 +316,9 @@ void VolvelleWindow::AddMenuHandlers()
         {"EditZeroAngle", plain(&VolvelleWindow::_EditZeroAngle_Action, this)},
         {"RowsInsert", plain(&VolvelleWindow::_RowsInsert_Action, this)},
         {"RowsDelete", plain(&VolvelleWindow::_RowsDelete_Action, this)},
+        {"ViewFrontLayer", [this](int) { setLayerView(LayerView::Front); return true; }},
+        {"ViewTextLayer", [this](int) { setLayerView(LayerView::Text); return true; }},
+        {"ViewAssembledWheel", [this](int) { setLayerView(LayerView::Assembled); return true; }},
     };
 }
 
@@ -310,6 +353,9 @@ void VolvelleWindow::Event_EnableMenuItems(Menu &menu)
         menu.enable(QStringLiteral("EditUndo"));
     if (history_.canRedo())
         menu.enable(QStringLiteral("EditRedo"));
+    menu.item(QStringLiteral("ViewFrontLayer"))->setChecked(view_ == LayerView::Front);
+    menu.item(QStringLiteral("ViewTextLayer"))->setChecked(view_ == LayerView::Text);
+    menu.item(QStringLiteral("ViewAssembledWheel"))->setChecked(view_ == LayerView::Assembled);
 }
 
 void VolvelleWindow::checkOnlyAndApply(const QString &arrayName, int index, BoxEdit edit,
@@ -566,6 +612,8 @@ bool VolvelleWindow::_FilePageSetup_Action()
 
 bool VolvelleWindow::_FileExportVolvelle_Action()
 {
+    if (!GoOnDespiteMisfits(this, prompts_, fitWatcher_->report().count(), QStringLiteral("Export")))
+        return true;
     ExportDialog dialog(document_, renderer_, curbox_, prompts_, this);
     prompts_.execDialog(dialog);
     return true;
@@ -573,6 +621,8 @@ bool VolvelleWindow::_FileExportVolvelle_Action()
 
 bool VolvelleWindow::_FilePrint_Action()
 {
+    if (!GoOnDespiteMisfits(this, prompts_, fitWatcher_->report().count(), QStringLiteral("Print")))
+        return true;
     PrintWindow dialog(document_, renderer_, curbox_, prompts_, this);
     prompts_.execDialog(dialog);
     return true;

@@ -6,17 +6,20 @@
 #include "core/render/LayerRenderer.h"
 #include "core/undo/DocumentCommands.h"
 #include "core/undo/DocumentHistory.h"
+#include "ui/editor/LayerView.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
 
 class DataTableView;
+class FitWatcher;
 class Menu;
 class Prompts;
 class QSplitter;
 class QUndoCommand;
 class VolvelleCanvas;
+class WheelTurning;
 
 // One document window: the canvas above, the data table below, the shared
 // menu bar on top. It owns its document and the view state (the selected box,
@@ -37,6 +40,12 @@ public:
     QSplitter &splitter() { return *splitter_; }
     DataTableView &table() { return *table_; }
     LayerRenderer &renderer() { return renderer_; }
+    WheelTurning &wheelTurning() { return *turning_; }
+    FitWatcher &fitWatcher() { return *fitWatcher_; }
+
+    // The lasting view of the View menu; the check marks follow the front window.
+    void setLayerView(LayerView view);
+    LayerView layerView() const { return view_; }
 
     int curbox() const { return curbox_; }
     bool updating() const { return updating_; }
@@ -124,6 +133,8 @@ private:
     void openCell(int row, int column);
     void clearSelection();
     // Checks item `index` of a menu item array alone and applies its caption to the selected box.
+    // The assembled wheel and the table's selected row follow each other.
+    void connectWheelAndTable();
     void checkOnlyAndApply(const QString &arrayName, int index, BoxEdit edit,
                            const std::function<void(Box &, const QString &)> &apply);
 
@@ -136,6 +147,9 @@ private:
     QSplitter *splitter_ = nullptr;
     VolvelleCanvas *canvas_ = nullptr;
     DataTableView *table_ = nullptr;
+    WheelTurning *turning_ = nullptr;
+    FitWatcher *fitWatcher_ = nullptr;
+    LayerView view_ = LayerView::Front;
     QHash<QString, std::function<bool(int)>> handlers_;
     int curbox_ = -1;
     bool updating_ = false;

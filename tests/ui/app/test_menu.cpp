@@ -45,6 +45,10 @@ class MenuTest : public QObject
                     {"EditCut", "Cut", "Ctrl+X", false},     {"EditCopy", "Copy", "Ctrl+C", false},
                     {"EditPaste", "Paste", "Ctrl+V", false}, {"EditClear", "Clear", "", false},
                     {"UntitledMenu2", "-", "", false},       {"EditZeroAngle", "Zero Angle", "", true}};
+        if (menuName == "ViewMenu")
+            return {{"ViewFrontLayer", "Front Layer", "Ctrl+1", true},
+                    {"ViewTextLayer", "Text Layer", "Ctrl+2", true},
+                    {"ViewAssembledWheel", "Assembled Wheel", "Ctrl+3", true}};
         if (menuName == "Columns")
             return {{"ColumnsInsert", "Insert", "", true},   {"ColumnsDelete", "Delete", "", true},
                     {"UntitledMenu0", "-", "", true},        {"ColumnsSetName", "Set Name", "", true},
@@ -62,10 +66,10 @@ private slots:
     void menusHoldEveryItemInOrder()
     {
         Menu menu;
-        const QStringList menuNames{"UntitledMenu4", "UntitledMenu1", "Columns", "Rows", "Help"};
-        const QStringList captions{"File", "Edit", "Columns", "Rows", "Help"};
-        QCOMPARE(int(menu.menus().size()), 5);
-        for (int m = 0; m < 5; ++m) {
+        const QStringList menuNames{"UntitledMenu4", "UntitledMenu1", "ViewMenu", "Columns", "Rows", "Help"};
+        const QStringList captions{"File", "Edit", "View", "Columns", "Rows", "Help"};
+        QCOMPARE(int(menu.menus().size()), 6);
+        for (int m = 0; m < 6; ++m) {
             QMenu *shown = menu.menus()[m];
             QCOMPARE(shown->objectName(), menuNames[m]);
             QCOMPARE(shown->title(), captions[m]);
@@ -82,7 +86,8 @@ private slots:
                     QCOMPARE(action->text(), QString::fromLatin1(item.caption));
                 QCOMPARE(action->shortcut(), QKeySequence(QString::fromLatin1(item.shortcut)));
                 QCOMPARE(menu.isAutoEnabled(action), item.autoEnable);
-                QVERIFY(!action->isChecked());
+                // The one checked item at the start: the editing view.
+                QCOMPARE(action->isChecked(), QString::fromLatin1(item.name) == "ViewFrontLayer");
             }
         }
     }
@@ -121,11 +126,11 @@ private slots:
         QMenuBar second;
         menu.installIn(first);
         menu.installIn(second);
-        QCOMPARE(first.actions().size(), 5);
-        for (int i = 0; i < 5; ++i)
+        QCOMPARE(first.actions().size(), 6);
+        for (int i = 0; i < 6; ++i)
             QCOMPARE(first.actions()[i]->menu(), second.actions()[i]->menu());
         menu.item("ColumnsShowPicture")->setChecked(true);
-        QVERIFY(second.actions()[2]->menu()->actions().last()->isChecked());
+        QVERIFY(second.actions()[3]->menu()->actions().last()->isChecked());
     }
 };
 

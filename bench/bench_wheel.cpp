@@ -1,0 +1,98 @@
+#include "Registration.h"
+#include "ResultTable.h"
+#include "Timing.h"
+#include "Yardsticks.h"
+
+#include "core/document/VolvelleDocument.h"
+#include "core/making/MakingSettings.h"
+#include "core/render/AssembledWheel.h"
+#include "core/render/FitCheck.h"
+#include "core/render/LayerRenderer.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int canvasSize = 526; // the new window's canvas
+constexpr int wheelSize = 516;  // the disc on it
+const QPoint wheelOrigin(5, 5);
+
+// What the canvas does for a frame: a white canvas, then the wheel.
+QImage whiteCanvas()
+{
+    QImage canvas(canvasSize, canvasSize, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    return canvas;
+}
+
+// Turning the assembled calendar wheel on by one row per frame, against its
+// floor in the same iterations: the ready text-disc picture drawn turned once
+// and the ready front picture over it, on the same white canvas.
+void turnOneRow(benchmark::State &state)
+{
+    VolvelleDocument document;
+    Yardsticks::makeCalendar(document);
+    LayerRenderer renderer(document);
+    AssembledWheel wheel;
+    const float textScale = MakingTextScale(wheelSize, Length());
+    wheel.build(renderer, document, wheelSize, textScale, 0);
+    const int rows = document.rows();
+    int row = 0;
+
+    Timing::Phase frame(Timing::operation);
+    Timing::Phase fill(Timing::fillFloor);
+    Timing::Phase floor(Timing::polygonFloor);
+    for (auto _ : state) {
+        row = (row + 1) % rows;
+        const double turn = AssembledWheel::rowTurn(row, rows);
+        frame.time([&] {
+            QImage canvas = whiteCanvas();
+            QPainter painter(&canvas);
+            if (!wheel.isReady(wheelSize, textScale, 0))
+                wheel.build(renderer, document, wheelSize, textScale, 0);
+            wheel.paint(painter, wheelOrigin, turn);
+            painter.end();
+            benchmark::DoNotOptimize(canvas.constBits());
+        });
+        fill.time([] {
+            const QImage canvas = whiteCanvas();
+            benchmark::DoNotOptimize(canvas.constBits());
+        });
+        floor.time([&] {
+            QImage canvas = whiteCanvas();
+            QPainter painter(&canvas);
+            painter.translate(wheelOrigin.x() + wheelSize / 2.0, wheelOrigin.y() + wheelSize / 2.0);
+            painter.rotate(turn);
+            painter.translate(-wheelSize / 2.0, -wheelSize / 2.0);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QPointF(0, 0), wheel.textDisc());
+            painter.resetTransform();
+            painter.drawImage(wheelOrigin, wheel.front());
+            painter.end();
+            benchmark::DoNotOptimize(canvas.constBits());
+        });
+    }
+    frame.report(state);
+    fill.report(state);
+    floor.report(state);
+}
+
+// The check the window repeats after every change of the document.
+void checkEveryCell(benchmark::State &state)
+{
+    VolvelleDocument document;
+    Yardsticks::makeCalendar(document);
+    Timing::measure(state, [&] { benchmark::DoNotOptimize(CheckFit(document, Length()).size()); });
+}
+
+} // namespace
+
+void registerWheelBenchmarks(ResultTable &table)
+{
+    const char *const turn = "calendar/assembled_turn_516";
+    Timing::configure(benchmark::RegisterBenchmark(turn, turnOneRow));
+    table.addRow({"calendar 365x6", "assembled wheel, one row on, 516", turn});
+    const char *const check = "calendar/fit_check";
+    Timing::configure(benchmark::RegisterBenchmark(check, checkEveryCell));
+    table.addRow({"calendar 365x6", "fit check of every cell", check});
+}

@@ -1,0 +1,95 @@
+#include "ui/app/CheckCommand.h"
+
+#include "core/document/VolvelleDocument.h"
+#include "core/document/VolvelleFile.h"
+#include "core/making/MakingSettings.h"
+#include "core/render/FitCheck.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTextStream>
+#include <cstring>
+
+namespace {
+
+const QString checkOption = QStringLiteral("--check");
+const QString diameterOption = QStringLiteral("--diameter");
+constexpr int allFit = 0;
+constexpr int someDoNotFit = 1;
+constexpr int unusable = 2;
+
+const char usage[] = "usage: orbiscribe --check FILE.vol [--diameter LENGTH]";
+
+} // namespace
+
+bool IsCheckCommand(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--check") == 0)
+            return true;
+    return false;
+}
+
+int RunCheckCommand(int argc, char *argv[])
+{
+    // Fonts need a GUI application, but a check must run where there is no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return CheckVolvelle(QGuiApplication::arguments().mid(1), out, err);
+}
+
+int CheckVolvelle(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    QString path;
+    QString diameterText;
+    bool checkSeen = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == checkOption && !checkSeen && i + 1 < arguments.size()) {
+            checkSeen = true;
+            path = arguments.at(++i);
+        } else if (argument == diameterOption && diameterText.isNull() && i + 1 < arguments.size()) {
+            diameterText = arguments.at(++i);
+        } else if (argument.startsWith(diameterOption + QLatin1Char('=')) && diameterText.isNull()) {
+            diameterText = argument.mid(diameterOption.size() + 1);
+        } else {
+            err << usage << Qt::endl;
+            return unusable;
+        }
+    }
+    if (!checkSeen || path.isEmpty()) {
+        err << usage << Qt::endl;
+        return unusable;
+    }
+
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    VolvelleDocument document;
+    const VolvelleFile::OpenResult opened = VolvelleFile::open(absolute, document.contents());
+    if (opened.status != VolvelleFile::OpenStatus::Opened) {
+        err << path << ": " << opened.message << Qt::endl;
+        return unusable;
+    }
+    document.setTheFile(absolute);
+    document.replaceContents(opened.contents, opened.backimage);
+
+    Length diameter = MakingSettingsFromText(document.printerInfo()).diameter;
+    if (!diameterText.isNull() && !ParseLength(diameterText, diameter)) {
+        err << "The diameter \"" << diameterText
+            << "\" is not a length such as 180mm, 18cm or 7in." << Qt::endl;
+        return unusable;
+    }
+
+    const std::vector<MisfitCell> misfits = CheckFit(document, diameter);
+    for (const MisfitCell &cell : misfits)
+        out << "Row " << cell.row + 1 << ", column \"" << document.heading(cell.column) << "\": " << cell.reason
+            << Qt::endl;
+    if (misfits.empty()) {
+        out << "Every cell fits its window at a diameter of " << diameter.text() << "." << Qt::endl;
+        return allFit;
+    }
+    out << misfits.size() << (misfits.size() == 1 ? " cell does" : " cells do") << " not fit at a diameter of "
+        << diameter.text() << "." << Qt::endl;
+    return someDoNotFit;
+}

@@ -1,0 +1,180 @@
+#include "ui/editor/WheelTurning.h"
+
+#include "core/document/VolvelleDocument.h"
+#include "core/making/MakingSettings.h"
+#include "core/render/LayerRenderer.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QShortcut>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// One notch of a mouse wheel.
+constexpr int wheelNotch = 120;
+
+} // namespace
+
+WheelTurning::WheelTurning(VolvelleDocument &document, LayerRenderer &renderer, QWidget &canvas)
+    : QObject(&canvas)
+    , document_(document)
+    , renderer_(renderer)
+    , canvas_(canvas)
+{
+    label_ = new QLabel(&canvas);
+    label_->setObjectName(QStringLiteral("RowShown"));
+    label_->move(4, 2);
+    label_->hide();
+
+    QWidget *window = canvas.window();
+    nextRow_ = new QShortcut(QKeySequence(Qt::Key_PageDown), window);
+    previousRow_ = new QShortcut(QKeySequence(Qt::Key_PageUp), window);
+    nextRow_->setEnabled(false);
+    previousRow_->setEnabled(false);
+    connect(nextRow_, &QShortcut::activated, this, [this] { step(1); });
+    connect(previousRow_, &QShortcut::activated, this, [this] { step(-1); });
+
+    connect(&document_, &VolvelleDocument::layoutContentChanged, this, &WheelTurning::contentChanged);
+    connect(&document_, &QAbstractItemModel::modelReset, this, &WheelTurning::contentChanged);
+    connect(&document_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole))
+                    contentChanged();
+            });
+}
+
+void WheelTurning::contentChanged()
+{
+    wheel_.invalidate();
+    const int rows = document_.rows();
+    if (row_ >= rows)
+        showRow(std::max(0, rows - 1));
+    else
+        setTurn(AssembledWheel::rowTurn(row_, rows));
+    if (active_)
+        canvas_.update();
+}
+
+void WheelTurning::setActive(bool active)
+{
+    active_ = active;
+    wheel_.invalidateFront();
+    nextRow_->setEnabled(active);
+    previousRow_->setEnabled(active);
+    turning_ = false;
+    label_->setText(rowCaption());
+    label_->adjustSize();
+    label_->setVisible(active);
+    canvas_.update();
+}
+
+QString WheelTurning::rowCaption() const
+{
+    return QStringLiteral("Row %1 of %2").arg(row_ + 1).arg(document_.rows());
+}
+
+void WheelTurning::setTurn(double degrees)
+{
+    turn_ = degrees;
+    const int row = AssembledWheel::nearestRow(degrees, document_.rows());
+    const bool changed = row != row_;
+    row_ = row;
+    label_->setText(rowCaption());
+    label_->adjustSize();
+    if (active_)
+        canvas_.update();
+    if (changed)
+        emit rowChanged(row_);
+}
+
+void WheelTurning::showRow(int row)
+{
+    const int rows = document_.rows();
+    if (rows <= 0)
+        return;
+    row = std::clamp(row, 0, rows - 1);
+    // A drag passing a row selects it in the table, which must not snap the drag.
+    if (row == row_ && (turning_ || turn_ == AssembledWheel::rowTurn(row, rows)))
+        return;
+    setTurn(AssembledWheel::rowTurn(row, rows));
+}
+
+void WheelTurning::step(int rows)
+{
+    const int count = document_.rows();
+    if (count <= 0)
+        return;
+    showRow(((row_ + rows) % count + count) % count);
+}
+
+void WheelTurning::wheel(int angleDelta)
+{
+    // Wheels that report fractions of a notch turn once a whole notch is reached.
+    wheelRemainder_ += angleDelta;
+    const int notches = wheelRemainder_ / wheelNotch;
+    wheelRemainder_ -= notches * wheelNotch;
+    // Rolling towards oneself (a negative delta) moves on to the next row, as Page Down does.
+    if (notches != 0)
+        step(-notches);
+}
+
+double WheelTurning::pointerAngle(const QPoint &pixel) const
+{
+    // Clockwise on screen, as QPainter turns.
+    return std::atan2(pixel.y() - turnCentre_.y(), pixel.x() - turnCentre_.x()) * 180.0 / M_PI;
+}
+
+bool WheelTurning::beginTurn(const QPoint &pixel, const QPointF &centre, double radius)
+{
+    const double dx = pixel.x() - centre.x();
+    const double dy = pixel.y() - centre.y();
+    if (!active_ || document_.rows() <= 0 || dx * dx + dy * dy > radius * radius)
+        return false;
+    turnCentre_ = centre;
+    grabAngle_ = pointerAngle(pixel);
+    grabTurn_ = turn_;
+    turning_ = true;
+    return true;
+}
+
+void WheelTurning::turnTo(const QPoint &pixel)
+{
+    if (turning_)
+        setTurn(grabTurn_ + pointerAngle(pixel) - grabAngle_);
+}
+
+void WheelTurning::endTurn()
+{
+    if (!turning_)
+        return;
+    turning_ = false;
+    const int rows = document_.rows();
+    setTurn(AssembledWheel::rowTurn(AssembledWheel::nearestRow(turn_, rows), rows));
+}
+
+void WheelTurning::setFitReport(const FitReport &report)
+{
+    fit_ = report;
+    if (active_)
+        canvas_.update();
+}
+
+void WheelTurning::paint(QPainter &painter, const QPoint &origin, int size, qreal ratio, int curbox)
+{
+    const int pixels = int(std::lround(size * ratio));
+    const Length diameter = MakingSettingsFromText(document_.printerInfo()).diameter;
+    const float textScale = MakingTextScale(pixels, diameter);
+    if (!wheel_.isReady(pixels, textScale, curbox))
+        wheel_.build(renderer_, document_, pixels, textScale, curbox);
+    wheel_.setDevicePixelRatio(ratio);
+
+    std::vector<int> outlined;
+    if (fit_.count() > 0)
+        for (int column = 0; column < document_.columns(); ++column)
+            if (!fit_.reason(row_, column).isEmpty())
+                outlined.push_back(column);
+    wheel_.paint(painter, origin, turn_, outlined);
+}

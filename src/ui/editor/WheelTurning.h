@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/render/AssembledWheel.h"
+#include "core/render/FitCheck.h"
+
+#include <QObject>
+#include <QPoint>
+
+class LayerRenderer;
+class QLabel;
+class QPainter;
+class QShortcut;
+class QWidget;
+class VolvelleDocument;
+
+// The assembled view's wheel on one canvas: which row shows in the windows,
+// turning by keys, the mouse wheel and dragging on the disc, the "Row 5 of
+// 12" label in the canvas's corner, and the drawn pictures (redrawn only when
+// the document or the canvas size changes, never for a turn).
+class WheelTurning : public QObject
+{
+    Q_OBJECT
+
+public:
+    WheelTurning(VolvelleDocument &document, LayerRenderer &renderer, QWidget &canvas);
+
+    // Shows or hides the label and arms Page Up / Page Down.
+    void setActive(bool active);
+    bool isActive() const { return active_; }
+
+    int row() const { return row_; }
+    // Turns the text disc so that row shows (clamped to the rows there are).
+    void showRow(int row);
+    // Turns by whole rows, wrapping round the wheel.
+    void step(int rows);
+    // A mouse wheel's angle delta (in eighths of a degree).
+    void wheel(int angleDelta);
+
+    // Starts turning when the press is on the disc; `centre` and `radius` are the disc's on the canvas.
+    bool beginTurn(const QPoint &pixel, const QPointF &centre, double radius);
+    void turnTo(const QPoint &pixel);
+    // Snaps to the nearest row.
+    void endTurn();
+
+    // The cells whose windows are outlined when their row shows.
+    void setFitReport(const FitReport &report);
+
+    // One frame of the assembled wheel into the layer square at `origin`.
+    void paint(QPainter &painter, const QPoint &origin, int size, qreal ratio, int curbox);
+
+    const AssembledWheel &wheelPictures() const { return wheel_; }
+    QString rowCaption() const;
+
+signals:
+    void rowChanged(int row);
+
+private:
+    void contentChanged();
+    void setTurn(double degrees);
+    double pointerAngle(const QPoint &pixel) const;
+
+    VolvelleDocument &document_;
+    LayerRenderer &renderer_;
+    QWidget &canvas_;
+    AssembledWheel wheel_;
+    FitReport fit_;
+    QLabel *label_ = nullptr;
+    QShortcut *nextRow_ = nullptr;
+    QShortcut *previousRow_ = nullptr;
+    bool active_ = false;
+    double turn_ = 0.0;
+    int row_ = 0;
+    int wheelRemainder_ = 0;
+    bool turning_ = false;
+    QPointF turnCentre_;
+    double grabAngle_ = 0.0;
+    double grabTurn_ = 0.0;
+};

@@ -1,0 +1,246 @@
+#include "core/document/VolvelleDocument.h"
+#include "support/BoxFixtures.h"
+#include "support/ScriptedPrompts.h"
+#include "ui/app/Menu.h"
+#include "ui/editor/DataTableView.h"
+#include "ui/editor/FitWatcher.h"
+#include "ui/editor/VolvelleCanvas.h"
+#include "ui/editor/VolvelleWindow.h"
+#include "ui/editor/WheelTurning.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+// The assembled wheel in a real window: turning it by keys, the mouse wheel,
+// dragging and the table, and the marks of text too long for its window.
+class AssembledViewTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Menu> menu;
+    ScriptedPrompts prompts;
+    std::unique_ptr<VolvelleWindow> window;
+    QTemporaryDir folder;
+    const QList<QColor> colours{QColor(220, 0, 0), QColor(0, 180, 0), QColor(0, 0, 220), QColor(230, 200, 0)};
+
+    VolvelleCanvas &canvas() { return window->canvas(); }
+    VolvelleDocument &doc() { return window->document(); }
+
+    QPoint pixelOf(float x, float y)
+    {
+        const double half = canvas().layerSize() / 2.0;
+        const QPoint origin = canvas().layerOrigin();
+        return QPoint(int(std::lround(origin.x() + half + x * half)), int(std::lround(origin.y() + half - y * half)));
+    }
+
+    QColor shown(const QPoint &pixel) { return canvas().grab().toImage().pixelColor(pixel); }
+    // Inside the first column's window.
+    QColor inWindow() { return shown(pixelOf(-0.6f, 0.0f)); }
+
+    QString rowLabel() { return canvas().findChild<QLabel *>(QStringLiteral("RowShown"))->text(); }
+
+    // Column 0: a picture of one colour per row, its window left of the
+    // centre; column 1: text, its window up and to the right, clear of
+    // column 0's window in every row's place.
+    void fillDocument(const QStringList &texts)
+    {
+        DocumentContents contents;
+        contents.headings = QStringList{QStringLiteral("Colour"), QStringLiteral("Word")};
+        Box picture = makeBox(-0.8f, -0.1f, 0.4f, 0.2f);
+        picture.boxpictureflag = true;
+        contents.boxes = {picture, makeBox(0.35f, 0.3f, 0.4f, 0.1f)};
+        for (int i = 0; i < colours.size(); ++i) {
+            QImage swatch(8, 8, QImage::Format_RGB32);
+            swatch.fill(colours[i]);
+            const QString path = folder.filePath(QStringLiteral("c%1.png").arg(i));
+            QVERIFY(swatch.save(path));
+            contents.rows.push_back(QStringList{path, texts.value(i)});
+        }
+        doc().replaceContents(contents, QImage());
+    }
+
+    void choose(const char *item) { menu->choose(QString::fromLatin1(item)); }
+
+private slots:
+    void init()
+    {
+        menu = std::make_unique<Menu>();
+        window = std::make_unique<VolvelleWindow>(*menu, prompts);
+        menu->setFrontClientOverride(window.get());
+        fillDocument({});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void cleanup()
+    {
+        doc().setModified(false);
+        window.reset();
+        menu.reset();
+    }
+
+    void theViewMenuSwitchesLastingViews()
+    {
+        QVERIFY(menu->item("ViewFrontLayer")->isChecked());
+        // The front layer shows the selected box's fill in the window.
+        const QColor boxFill = window->renderer().highlight();
+        QCOMPARE(inWindow(), boxFill);
+        choose("ViewTextLayer");
+        QVERIFY(menu->item("ViewTextLayer")->isChecked());
+        QVERIFY(!menu->item("ViewFrontLayer")->isChecked());
+        // The text layer lasts beyond one repaint, unlike Preview, and shows edited cells.
+        QCOMPARE(inWindow(), colours[0]);
+        QCOMPARE(inWindow(), colours[0]);
+        doc().setCell(0, 0, doc().cell(2, 0));
+        QCOMPARE(inWindow(), colours[2]);
+        choose("ViewAssembledWheel");
+        QCOMPARE(window->layerView(), LayerView::Assembled);
+        QVERIFY(menu->item("ViewAssembledWheel")->isChecked());
+        choose("ViewFrontLayer");
+        QCOMPARE(inWindow(), boxFill);
+    }
+
+    void theCheckMarksFollowTheFrontWindow()
+    {
+        choose("ViewAssembledWheel");
+        VolvelleWindow other(*menu, prompts);
+        menu->setFrontClientOverride(&other);
+        menu->updateEnabledStates();
+        QVERIFY(menu->item("ViewFrontLayer")->isChecked());
+        QVERIFY(!menu->item("ViewAssembledWheel")->isChecked());
+        menu->setFrontClientOverride(window.get());
+        menu->updateEnabledStates();
+        QVERIFY(menu->item("ViewAssembledWheel")->isChecked());
+        QCOMPARE(other.layerView(), LayerView::Front);
+    }
+
+    void pageDownTurnsToTheNextRow()
+    {
+        choose("ViewAssembledWheel");
+        QCOMPARE(inWindow(), colours[0]);
+        QCOMPARE(rowLabel(), QStringLiteral("Row 1 of 4"));
+        // The paper beside the window hides the rest of the text disc.
+        QCOMPARE(shown(pixelOf(0.0f, 0.6f)), QColor(Qt::white));
+
+        QTest::keyClick(window.get(), Qt::Key_PageDown);
+        QCOMPARE(inWindow(), colours[1]);
+        QCOMPARE(rowLabel(), QStringLiteral("Row 2 of 4"));
+        QCOMPARE(window->table().selectedRow(), 1);
+
+        QTest::keyClick(window.get(), Qt::Key_PageUp);
+        QTest::keyClick(window.get(), Qt::Key_PageUp);
+        QCOMPARE(inWindow(), colours[3]); // wrapped round to the last row
+    }
+
+    void theTableAndTheWheelFollowEachOther()
+    {
+        choose("ViewAssembledWheel");
+        window->table().selectRow(2);
+        QCOMPARE(inWindow(), colours[2]);
+        QCOMPARE(rowLabel(), QStringLiteral("Row 3 of 4"));
+
+        // One notch towards the user moves on one row, as Page Down does.
+        const QPoint centre = pixelOf(0.0f, 0.0f);
+        QWheelEvent notch(centre, canvas().mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&canvas(), &notch);
+        QCOMPARE(inWindow(), colours[3]);
+        QCOMPARE(window->table().selectedRow(), 3);
+
+        // An edited cell is drawn anew, not taken from the turned picture.
+        doc().setCell(3, 0, doc().cell(0, 0));
+        QCOMPARE(inWindow(), colours[0]);
+    }
+
+    void draggingTheDiscSnapsToTheNearestRow()
+    {
+        choose("ViewAssembledWheel");
+        // From the top of the disc a little more than a quarter turn clockwise: one row on.
+        const QPoint from = pixelOf(0.0f, 0.9f);
+        const QPoint to = pixelOf(0.88f, -0.1f);
+        QTest::mousePress(&canvas(), Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, to, canvas().mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(&canvas(), &move);
+        QTest::mouseRelease(&canvas(), Qt::LeftButton, {}, to);
+        QCOMPARE(window->wheelTurning().row(), 1);
+        QCOMPARE(inWindow(), colours[1]);
+    }
+
+    void boxesStillMoveInTheAssembledView()
+    {
+        choose("ViewAssembledWheel");
+        canvas().grab();
+        const QPoint from = pixelOf(-0.6f, 0.0f);
+        const QPoint to = pixelOf(-0.6f, 0.2f);
+        QTest::mousePress(&canvas(), Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, to, canvas().mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(&canvas(), &move);
+        QTest::mouseRelease(&canvas(), Qt::LeftButton, {}, to);
+        QCOMPARE(window->curbox(), 0);
+        QVERIFY(std::abs(doc().box(0).boxy - 0.1f) < 0.01f);
+        QCOMPARE(window->wheelTurning().row(), 0);
+        // The moved window still shows its row through the new place.
+        QCOMPARE(shown(pixelOf(-0.6f, 0.2f)), colours[0]);
+    }
+
+    void textTooLongIsMarkedAndOutlined()
+    {
+        fillDocument({QStringLiteral("Mon"), QStringLiteral("Tuesday Wednesday Thursday Friday Saturday")});
+        const FitReport &report = window->fitWatcher().report();
+        QCOMPARE(report.count(), 1);
+        const QModelIndex tooLong = doc().index(1, 1);
+        QCOMPARE(doc().data(tooLong, Qt::DecorationRole).value<QColor>(), QColor(Qt::red));
+        const QString tip = doc().data(tooLong, Qt::ToolTipRole).toString();
+        QVERIFY2(tip.contains(QStringLiteral("lines fit")), qPrintable(tip));
+        QVERIFY(!doc().data(doc().index(0, 1), Qt::DecorationRole).isValid());
+
+        // The window of the text that does not fit is outlined in red when its row shows.
+        choose("ViewAssembledWheel");
+        const QPoint edge = pixelOf(0.55f, 0.4f);
+        const auto isRed = [](const QColor &c) { return c.red() > 180 && c.green() < 80 && c.blue() < 80; };
+        const auto redNear = [&] {
+            const QImage frame = canvas().grab().toImage();
+            for (int dy = -2; dy <= 2; ++dy)
+                if (isRed(frame.pixelColor(edge + QPoint(0, dy))))
+                    return true;
+            return false;
+        };
+        QVERIFY(!redNear());
+        QTest::keyClick(window.get(), Qt::Key_PageDown);
+        QVERIFY(redNear());
+    }
+
+    void exportAndPrintSayHowManyDoNotFit()
+    {
+        fillDocument({QStringLiteral("Tuesday Wednesday Thursday Friday Saturday"),
+                      QStringLiteral("Wednesday Thursday Friday Saturday Sunday")});
+        int dialogs = 0;
+        prompts.onDialog = [&dialogs](QDialog &) {
+            ++dialogs;
+            return int(QDialog::Rejected);
+        };
+        prompts.yesNoAnswers = QStringList{QStringLiteral("no"), QStringLiteral("yes")};
+        choose("FileExportVolvelle");
+        QCOMPARE(dialogs, 0);
+        QVERIFY2(prompts.questions.last().startsWith(QStringLiteral("2 cells do not fit")),
+                 qPrintable(prompts.questions.last()));
+        QVERIFY(prompts.questions.last().contains(QStringLiteral("Export anyway?")));
+        choose("FilePrint");
+        QCOMPARE(dialogs, 1);
+        QVERIFY(prompts.questions.last().contains(QStringLiteral("Print anyway?")));
+
+        // With every cell fitting nothing is asked.
+        fillDocument({});
+        const int asked = prompts.questions.size();
+        choose("FileExportVolvelle");
+        QCOMPARE(dialogs, 2);
+        QCOMPARE(prompts.questions.size(), asked);
+    }
+};
+
+QTEST_MAIN(AssembledViewTest)
+#include "test_assembledview.moc"
