@@ -19,6 +19,7 @@ int main(int argc, char **argv)
     ResultTable table;
     registerRenderBenchmarks(table);
     registerFileBenchmarks(table);
+    registerLargeDocumentBenchmarks(table);
     benchmark::RunSpecifiedBenchmarks(&table);
     table.print(std::cout);
     benchmark::Shutdown();
