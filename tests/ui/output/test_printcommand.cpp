@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtEndian>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -99,6 +101,7 @@ private slots:
     void windowStartsAtFrontLayerAndLowQuality();
     void windowPrintsTwiceWithTheDocumentsPageSetup();
     void cancelledPrintDialogPrintsNothing();
+    void cancelledDrawingPrintsNothing();
     void failedPrintIsReportedAndWindowStays();
 };
 
@@ -282,6 +285,53 @@ void TestPrintCommand::cancelledPrintDialogPrintsNothing()
 
     QTest::mouseClick(window.findChild<QPushButton *>("CancelButton"), Qt::LeftButton);
     QVERIFY(!window.isVisible());
+}
+
+void TestPrintCommand::cancelledDrawingPrintsNothing()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // A text layer that takes long to draw at the best quality.
+    VolvelleDocument document;
+    for (int r = 1; r < 20000; ++r)
+        document.insertEmptyRow(r);
+    for (int r = 0; r < document.rows(); ++r)
+        document.setCell(r, 0, QStringLiteral("row %1").arg(r));
+    Box wide = document.box(0);
+    wide.boxdx = 0.5f;
+    wide.boxdy = 0.3f;
+    document.setBox(0, wide);
+    document.setPrinterInfo(QString::fromLatin1(kLetterHalfInch));
+    LayerRenderer renderer(document);
+    ScriptedOutputPrompts prompts;
+    prompts.printDialog = [&](QPrinter &printer) {
+        printToPdf(printer, dir.filePath("never.pdf"));
+        return true;
+    };
+
+    PrintWindow window(document, renderer, -1, prompts);
+    window.show();
+    window.findChild<QComboBox *>("PrintWhat")->setCurrentIndex(1);
+    window.findChild<QComboBox *>("Quality")->setCurrentIndex(3);
+    bool pressed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *progress = qobject_cast<QProgressDialog *>(w); progress && progress->isVisible() && !pressed) {
+                if (auto *cancel = progress->findChild<QPushButton *>()) {
+                    cancel->click();
+                    pressed = true;
+                }
+            }
+    });
+    watch.start(50);
+    QTest::mouseClick(window.findChild<QPushButton *>("PrintButton"), Qt::LeftButton);
+    watch.stop();
+
+    QVERIFY(pressed);
+    QVERIFY(!QFile::exists(dir.filePath("never.pdf")));
+    QVERIFY(prompts.messages.isEmpty());
+    QVERIFY(window.isVisible());
 }
 
 void TestPrintCommand::failedPrintIsReportedAndWindowStays()
