@@ -112,6 +112,7 @@ private slots:
     void fullDiskSaveKeepsTheOldFile();
     void fullDiskJpegKeepsTheOldFile_data();
     void fullDiskJpegKeepsTheOldFile();
+    void writerThatIgnoresFailuresStillFails();
     void specialFilesAreRefusedAtOnce_data();
     void specialFilesAreRefusedAtOnce();
     void hugeFileIsNotReadIntoMemory();
@@ -191,6 +192,31 @@ void TestSafeFiles::fullDiskJpegKeepsTheOldFile()
     QVERIFY(WriteJpeg(picture, path));
     QVERIFY(contentOf(path).size() > limit);
     QCOMPARE(QImage(path).size(), picture.size());
+}
+
+void TestSafeFiles::writerThatIgnoresFailuresStillFails()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("kept.pdf"));
+    QVERIFY(writeFile(path, "old"));
+    // Like the PDF writer: many small writes, none of their results looked at.
+    const auto careless = [](QIODevice &out) {
+        const QByteArray chunk(1000, 'c');
+        for (int i = 0; i < 20; ++i)
+            out.write(chunk);
+        return true;
+    };
+    const ChildEnd end = runInChild([&] {
+        IgnoreFileSizeSignal();
+        if (!limitFileSize(4096))
+            return 3;
+        return WriteFileChecked(path, careless) ? 1 : 0;
+    });
+    QVERIFY2(end.exited && end.code == 0, qPrintable(describe(end)));
+    QCOMPARE(contentOf(path), QByteArray("old"));
+    QVERIFY(WriteFileChecked(path, careless));
+    QCOMPARE(contentOf(path), QByteArray(20000, 'c'));
 }
 
 void TestSafeFiles::specialFilesAreRefusedAtOnce_data()
