@@ -17,9 +17,9 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     ResultTable table;
+    registerLargeDocumentBenchmarks(table);
     registerRenderBenchmarks(table);
     registerFileBenchmarks(table);
-    registerLargeDocumentBenchmarks(table);
     benchmark::RunSpecifiedBenchmarks(&table);
     table.print(std::cout);
     benchmark::Shutdown();
