@@ -13,8 +13,11 @@ class VolvelleDocument;
 
 // Renders the two square layers of one document. The canvas, the export, the
 // clipboard and printing all call these with different sizes. Each render
-// rebuilds the box polylines; the list of the last render stays here for the
-// canvas's hit testing, and the placeholder picture is made once and kept.
+// rebuilds the box polylines (one per box: row copies are worked out as they
+// are drawn); the list of the last render stays here for the canvas's hit
+// testing, and the placeholder picture is made once and kept. The last front
+// picture with copies is kept too, so that a new selection or a drag redraws
+// only what changed.
 class LayerRenderer
 {
 public:
