@@ -41,6 +41,7 @@ private:
         Times fill;
         Times polygons;
         std::int64_t runs = 0;
+        double peakMegabytes = -1.0; // for rows that measure memory instead of time
         std::string error;
     };
 

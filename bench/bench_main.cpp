@@ -17,6 +17,7 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     ResultTable table;
+    registerLargeDocumentBenchmarks(table);
     registerRenderBenchmarks(table);
     registerFileBenchmarks(table);
     registerWheelBenchmarks(table);

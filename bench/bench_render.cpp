@@ -3,6 +3,7 @@
 #include "Timing.h"
 #include "Yardsticks.h"
 
+#include "core/document/BoxPolylines.h"
 #include "core/document/VolvelleDocument.h"
 #include "core/geometry/TwoDConverter.h"
 #include "core/render/LayerRenderer.h"
@@ -33,8 +34,21 @@ struct ReadyPolygon
     QColor stroke;
 };
 
-// The front layer's polygons in pixels, as the renderer itself builds them.
-std::vector<ReadyPolygon> readyPolygons(LayerRenderer &renderer, int size, bool includeCopies)
+ReadyPolygon readyPolygon(const PolyLine &line, const TwoDConverter &converter)
+{
+    ReadyPolygon polygon{QPolygon(line.npoints), line.hasfill, line.fill, line.hasstroke, line.stroke};
+    for (int k = 0; k < line.npoints; ++k) {
+        int px = 0;
+        int py = 0;
+        converter.ConvertForOutput(line.xpoints[size_t(k)], line.ypoints[size_t(k)], px, py);
+        polygon.points[k] = QPoint(px, py);
+    }
+    return polygon;
+}
+
+// The front layer's polygons in pixels: every box the renderer builds, each
+// followed by every one of its row copies when they are drawn.
+std::vector<ReadyPolygon> readyPolygons(LayerRenderer &renderer, int rows, int size, bool includeCopies)
 {
     renderer.CreateFrontPage(size, includeCopies, selectedBox);
     TwoDConverter converter;
@@ -43,14 +57,15 @@ std::vector<ReadyPolygon> readyPolygons(LayerRenderer &renderer, int size, bool 
     const PolyLineList &list = renderer.currentList();
     for (int i = 0; i < list.nlines; ++i) {
         const PolyLine &line = *list.lines[size_t(i)];
-        ReadyPolygon polygon{QPolygon(line.npoints), line.hasfill, line.fill, line.hasstroke, line.stroke};
-        for (int k = 0; k < line.npoints; ++k) {
-            int px = 0;
-            int py = 0;
-            converter.ConvertForOutput(line.xpoints[size_t(k)], line.ypoints[size_t(k)], px, py);
-            polygon.points[k] = QPoint(px, py);
+        polygons.push_back(readyPolygon(line, converter));
+        if (!includeCopies || rows < 2)
+            continue;
+        const RowCopies copies(line, rows);
+        PolyLine copy;
+        for (int j = 1; j < rows; ++j) {
+            copies.makeCopy(j, copy);
+            polygons.push_back(readyPolygon(copy, converter));
         }
-        polygons.push_back(polygon);
     }
     return polygons;
 }
@@ -104,20 +119,35 @@ void drawReadyPolygons(const std::vector<ReadyPolygon> &polygons, int size)
     benchmark::DoNotOptimize(page.constBits());
 }
 
-// The front layer, then its two floors, in every iteration.
-void frontPage(benchmark::State &state, MakeDocument make, int size, bool includeCopies)
+// The front layer, then its two floors, in every iteration. While dragging,
+// the selected box moves a hair before each picture, as the mouse moves it.
+void frontPage(benchmark::State &state, MakeDocument make, int size, bool includeCopies, bool dragging)
 {
     VolvelleDocument document;
     make(document);
     LayerRenderer renderer(document);
-    const std::vector<ReadyPolygon> polygons = readyPolygons(renderer, size, includeCopies);
+    const std::vector<ReadyPolygon> polygons = readyPolygons(renderer, document.rows(), size, includeCopies);
     Timing::Phase render(Timing::operation);
     Timing::Phase fill(Timing::fillFloor);
     Timing::Phase ready(Timing::polygonFloor);
+    float step = 0.002f;
     for (auto _ : state) {
+        if (dragging) {
+            Box box = document.box(selectedBox);
+            box.boxx += step;
+            step = -step;
+            document.setBox(selectedBox, box);
+        }
         render.time([&] {
-            const QImage page = renderer.CreateFrontPage(size, includeCopies, selectedBox);
-            benchmark::DoNotOptimize(page.constBits());
+            // Otherwise the whole picture, as the first paint of a window draws it.
+            if (dragging) {
+                const QImage page = renderer.CreateFrontPage(size, includeCopies, selectedBox);
+                benchmark::DoNotOptimize(page.constBits());
+            } else {
+                LayerRenderer fresh(document);
+                const QImage page = fresh.CreateFrontPage(size, includeCopies, selectedBox);
+                benchmark::DoNotOptimize(page.constBits());
+            }
         });
         fill.time([size] { whitePicture(size); });
         ready.time([&] { drawReadyPolygons(polygons, size); });
@@ -169,11 +199,15 @@ void addDocument(ResultTable &table, const Yardstick &yardstick)
         const char *operation;
         int size;
         bool copies;
+        bool dragging;
     };
-    for (const Front &front : {Front{"canvas_516", "canvas repaint 516, with copies", canvasSize, true},
-                               Front{"front_2048", "front layer 2048", exportSize, false}}) {
+    for (const Front &front : {Front{"canvas_516", "canvas repaint 516, with copies", canvasSize, true, false},
+                               Front{"canvas_drag_516", "canvas repaint 516 during a drag", canvasSize, true, true},
+                               Front{"front_2048", "front layer 2048", exportSize, false, false}}) {
         const std::string name = prefix + front.name;
-        add(name, [make, front](benchmark::State &state) { frontPage(state, make, front.size, front.copies); });
+        add(name, [make, front](benchmark::State &state) {
+            frontPage(state, make, front.size, front.copies, front.dragging);
+        });
         table.addRow({yardstick.label, front.operation, name});
     }
 

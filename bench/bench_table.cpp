@@ -87,6 +87,7 @@ void ResultTable::ReportRuns(const std::vector<Run> &runs)
             measure.fill = times(Timing::fillFloor);
             measure.polygons = times(Timing::polygonFloor);
             measure.runs = run.iterations;
+            measure.peakMegabytes = counter(run, "peak_mb");
         }
         const std::string name = run.run_name.function_name;
         const auto earlier = measured_.find(name);
@@ -142,6 +143,11 @@ void ResultTable::print(std::ostream &out) const
             const Measure &m = found->second;
             if (!m.error.empty()) {
                 out << cellLine({row.document, row.operation, "failed: " + m.error}) << '\n';
+                continue;
+            }
+            if (m.peakMegabytes >= 0.0) {
+                out << cellLine({row.document, row.operation, "peak " + format("%.0f", m.peakMegabytes) + " MB"})
+                    << '\n';
                 continue;
             }
             out << cellLine({row.document, row.operation, milliseconds(m.operation.wall),

@@ -17,7 +17,9 @@
 #include <QThreadPool>
 #include <QTransform>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -32,8 +34,6 @@ constexpr float largestImageEdge = 32767.0f;
 // A row copy is drawn only once it has moved this far (in pixels) from the
 // last copy drawn of its box; nearer ones would cover the same pixels.
 constexpr double copySkipPixels = 0.5;
-// How far the page's corners lie from the disc's centre, with a little to spare.
-constexpr float pageReach = 1.4143f;
 
 // Every how many rows a copy is drawn: turning by k rows moves a point at
 // `reachPixels` from the centre by 2 r sin(k step / 2), and the first k that
@@ -120,20 +120,95 @@ LayerRenderer::LayerRenderer(VolvelleDocument &document, const QColor &highlight
 {
 }
 
+LayerRenderer::~LayerRenderer() = default;
+
+// How each box looked in a picture: its outline's points and its fill.
+struct BoxLook
+{
+    int count = 0;
+    float xs[5] = {};
+    float ys[5] = {};
+    QRgb fill = 0;
+
+    bool sameOutline(const BoxLook &other) const
+    {
+        return count == other.count && std::memcmp(xs, other.xs, sizeof xs) == 0
+               && std::memcmp(ys, other.ys, sizeof ys) == 0;
+    }
+};
+
+// The last canvas picture with copies, and what it was drawn from.
+struct LayerRenderer::Canvas
+{
+    QImage page;
+    int rows = 0;
+    qint64 backdropKey = 0;
+    std::vector<BoxLook> looks;
+
+    // While one box is dragged: everything under it, and everything over it
+    // on a transparent picture, as `layerLooks` had the other boxes.
+    int layersFor = -1;
+    QImage under;
+    QImage over;
+    std::vector<BoxLook> layerLooks;
+};
+
+namespace {
+
+std::vector<BoxLook> looksOf(const PolyLineList &list)
+{
+    std::vector<BoxLook> looks(size_t(std::max(0, list.nlines)));
+    for (int i = 0; i < list.nlines; ++i) {
+        const PolyLine &line = *list.lines[size_t(i)];
+        BoxLook &look = looks[size_t(i)];
+        look.count = std::min(line.npoints, 5);
+        std::copy_n(line.xpoints.begin(), look.count, look.xs);
+        std::copy_n(line.ypoints.begin(), look.count, look.ys);
+        look.fill = line.fill.rgba();
+    }
+    return looks;
+}
+
+// The pixels a box covers, outline included, with a pixel to spare.
+QRect pixelBounds(const BoxLook &look, const TwoDConverter &converter)
+{
+    QRect bounds;
+    for (int p = 0; p < look.count; ++p) {
+        int px = 0;
+        int py = 0;
+        converter.ConvertForOutput(look.xs[p], look.ys[p], px, py);
+        bounds = bounds.united(QRect(px, py, 1, 1));
+    }
+    return bounds.adjusted(-2, -2, 2, 2);
+}
+
+} // namespace
+
 QImage LayerRenderer::CreateFrontPage(int size, bool includeCopies, int curbox)
 {
     CreatePolylineList(document_, curbox, highlight_, currentList_);
+    if (includeCopies && document_.rows() > 1)
+        return frontPageWithCopies(size);
     QImage page = blankPage(size);
     if (page.isNull())
         return page;
+    QPainter painter(&page);
+    drawDisc(painter, size);
+    TwoDConverter converter;
+    converter.SetupUniformTransform(size, size);
+    currentList_.draw(painter, converter);
+    if (cancelled())
+        return QImage();
+    return page;
+}
 
+void LayerRenderer::drawDisc(QPainter &painter, int size) const
+{
     const int r = size / 2;
-    const int cx = page.width() / 2;
-    const int cy = page.height() / 2;
+    const int cx = size / 2;
+    const int cy = size / 2;
     const int ox = cx - r;
     const int oy = cy - r;
-
-    QPainter painter(&page);
     const QImage &backdrop = document_.backimage();
     if (!backdrop.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -142,15 +217,93 @@ QImage LayerRenderer::CreateFrontPage(int size, bool includeCopies, int curbox)
     painter.setPen(Qt::black);
     drawOvalOutline(painter, ox, oy, size, size);
     drawOvalOutline(painter, cx - 2, cy - 2, 5, 5);
+}
 
+QImage LayerRenderer::fullFrontPage(int size, int rows)
+{
+    QImage page = blankPage(size);
+    if (page.isNull())
+        return page;
+    QPainter painter(&page);
+    drawDisc(painter, size);
     TwoDConverter converter;
     converter.SetupUniformTransform(size, size);
-    if (includeCopies && document_.rows() > 1)
-        drawBoxesWithCopies(painter, converter, document_.rows());
-    else
-        currentList_.draw(painter, converter);
-    if (cancelled())
+    drawBoxesWithCopies(painter, converter, rows, 0, currentList_.nlines, page.rect());
+    return page;
+}
+
+QImage LayerRenderer::frontPageWithCopies(int size)
+{
+    if (!canvas_)
+        canvas_ = std::make_unique<Canvas>();
+    Canvas &last = *canvas_;
+    const int rows = document_.rows();
+    const qint64 backdropKey = document_.backimage().cacheKey();
+    std::vector<BoxLook> looks = looksOf(currentList_);
+    TwoDConverter converter;
+    converter.SetupUniformTransform(size, size);
+
+    const bool sameScene = !last.page.isNull() && last.page.size() == QSize(size, size) && last.rows == rows
+                           && last.backdropKey == backdropKey && last.looks.size() == looks.size();
+    if (!sameScene)
+        last.layersFor = -1;
+    std::vector<int> moved;
+    std::vector<int> recoloured;
+    for (size_t i = 0; sameScene && i < looks.size(); ++i) {
+        if (!looks[i].sameOutline(last.looks[i]))
+            moved.push_back(int(i));
+        else if (looks[i].fill != last.looks[i].fill)
+            recoloured.push_back(int(i));
+    }
+
+    QImage page;
+    if (sameScene && moved.empty()) {
+        // Only fills changed: each such box, and all drawn after it, again within its bounds.
+        page = last.page;
+        QPainter painter(&page);
+        painter.setPen(Qt::black);
+        for (const int i : recoloured) {
+            const QRect clip = pixelBounds(looks[size_t(i)], converter).intersected(page.rect());
+            painter.setClipRect(clip);
+            drawBoxesWithCopies(painter, converter, rows, i, currentList_.nlines, clip);
+        }
+    } else if (sameScene && moved.size() == 1 && recoloured.empty()) {
+        const int b = moved.front();
+        bool layersHold = last.layersFor == b && last.layerLooks.size() == looks.size();
+        for (size_t i = 0; layersHold && i < looks.size(); ++i)
+            layersHold = int(i) == b
+                         || (looks[i].sameOutline(last.layerLooks[i]) && looks[i].fill == last.layerLooks[i].fill);
+        if (!layersHold) {
+            last.under = blankPage(size);
+            QPainter under(&last.under);
+            drawDisc(under, size);
+            drawBoxesWithCopies(under, converter, rows, 0, b, last.under.rect());
+            under.end();
+            last.over = QImage(size, size, QImage::Format_ARGB32_Premultiplied);
+            last.over.fill(Qt::transparent);
+            QPainter over(&last.over);
+            over.setPen(Qt::black);
+            drawBoxesWithCopies(over, converter, rows, b + 1, currentList_.nlines, last.over.rect());
+            over.end();
+            last.layersFor = b;
+            last.layerLooks = looks;
+        }
+        page = last.under.copy();
+        QPainter painter(&page);
+        painter.setPen(Qt::black);
+        drawBoxesWithCopies(painter, converter, rows, b, b + 1, page.rect());
+        painter.drawImage(0, 0, last.over);
+    } else {
+        page = fullFrontPage(size, rows);
+    }
+    if (cancelled() || page.isNull()) {
+        last = Canvas();
         return QImage();
+    }
+    last.page = page;
+    last.rows = rows;
+    last.backdropKey = backdropKey;
+    last.looks = std::move(looks);
     return page;
 }
 
@@ -258,16 +411,28 @@ void LayerRenderer::paintTextPage(QImage &page, float textScale)
     }
 }
 
-void LayerRenderer::drawBoxesWithCopies(QPainter &painter, const TwoDConverter &converter, int rows) const
+void LayerRenderer::drawBoxesWithCopies(QPainter &painter, const TwoDConverter &converter, int rows, int from,
+                                        int to, const QRect &clip) const
 {
     const QPen entryPen = painter.pen();
     const QBrush entryBrush = painter.brush();
     const double pixelsPerUnit = double(converter.scale());
-    const QRect pageRect = painter.viewport();
+    // How near to and far from the disc's centre the clip reaches, in pixels.
+    const QPointF centre(converter.xbase(), converter.ybase());
+    double clipNearest = 0.0;
+    double clipFarthest = 0.0;
+    {
+        const double dx = std::max({double(clip.left()) - centre.x(), 0.0, centre.x() - double(clip.right() + 1)});
+        const double dy = std::max({double(clip.top()) - centre.y(), 0.0, centre.y() - double(clip.bottom() + 1)});
+        clipNearest = std::hypot(dx, dy);
+        const double fx = std::max(std::abs(double(clip.left()) - centre.x()), std::abs(double(clip.right() + 1) - centre.x()));
+        const double fy = std::max(std::abs(double(clip.top()) - centre.y()), std::abs(double(clip.bottom() + 1) - centre.y()));
+        clipFarthest = std::hypot(fx, fy);
+    }
     float xs[5];
     float ys[5];
     QPoint pixels[5];
-    for (int i = 0; i < currentList_.nlines; ++i) {
+    for (int i = std::max(0, from); i < std::min(to, currentList_.nlines); ++i) {
         if (cancelled())
             return;
         const PolyLine &box = *currentList_.lines[size_t(i)];
@@ -276,24 +441,32 @@ void LayerRenderer::drawBoxesWithCopies(QPainter &painter, const TwoDConverter &
         const int n = copies.pointCount();
         if (!box.hasfill || n == 0)
             continue;
-        // The page's corners lie sqrt(2) from the centre: a box that stays
-        // farther away than that has no copy on the page.
-        if (copies.nearestReach() > pageReach)
+        // Every copy stays between these distances from the centre; none
+        // touches a clip that lies wholly nearer or farther.
+        const double nearest = double(copies.nearestReach()) * pixelsPerUnit - 2.0;
+        const double farthest = double(copies.farthestReach()) * pixelsPerUnit + 2.0;
+        if (nearest > clipFarthest || farthest < clipNearest)
             continue;
         painter.setPen(Qt::NoPen);
         painter.setBrush(RowCopies::fill());
         const int stride = copyStride(double(copies.farthestReach()) * pixelsPerUnit, rows);
         for (int j = 1; j < rows; j += stride) {
             copies.outline(j, xs, ys);
-            QRect reach;
+            int left = INT_MAX;
+            int right = INT_MIN;
+            int top = INT_MAX;
+            int bottom = INT_MIN;
             for (int p = 0; p < n; ++p) {
                 int px = 0;
                 int py = 0;
                 converter.ConvertForOutput(xs[p], ys[p], px, py);
                 pixels[p] = QPoint(px, py);
-                reach = p == 0 ? QRect(pixels[p], QSize(1, 1)) : reach.united(QRect(pixels[p], QSize(1, 1)));
+                left = std::min(left, px);
+                right = std::max(right, px);
+                top = std::min(top, py);
+                bottom = std::max(bottom, py);
             }
-            if (reach.intersects(pageRect))
+            if (right >= clip.left() && left <= clip.right() && bottom >= clip.top() && top <= clip.bottom())
                 painter.drawPolygon(pixels, n);
         }
         painter.setPen(entryPen);

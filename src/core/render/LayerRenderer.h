@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <atomic>
+#include <memory>
 
 class QPainter;
 class TwoDConverter;
@@ -12,14 +13,18 @@ class VolvelleDocument;
 
 // Renders the two square layers of one document. The canvas, the export, the
 // clipboard and printing all call these with different sizes. Each render
-// rebuilds the box polylines; the list of the last render stays here for the
-// canvas's hit testing, and the placeholder picture is made once and kept.
+// rebuilds the box polylines (one per box: row copies are worked out as they
+// are drawn); the list of the last render stays here for the canvas's hit
+// testing, and the placeholder picture is made once and kept. The last front
+// picture with copies is kept too, so that a new selection or a drag redraws
+// only what changed.
 class LayerRenderer
 {
 public:
     explicit LayerRenderer(VolvelleDocument &document);
     // With a given highlight colour; safe to construct off the GUI thread.
     LayerRenderer(VolvelleDocument &document, const QColor &highlight);
+    ~LayerRenderer();
 
     // The front disc: backdrop, outline, pivot mark and boxes (with a light
     // grey copy of each box for every further row when asked).
@@ -47,8 +52,21 @@ public:
 private:
     // The outline, pivot and every row's cells, onto a white page.
     void paintTextPage(QImage &page, float textScale);
-    // Each box followed by its light-grey copy for every further row.
-    void drawBoxesWithCopies(QPainter &painter, const TwoDConverter &converter, int rows) const;
+    // The backdrop, the disc's outline and the pivot mark.
+    void drawDisc(QPainter &painter, int size) const;
+    // Boxes `from` to `to` - 1, each followed by its light-grey copy for every
+    // further row; only what may touch `clip` is drawn.
+    void drawBoxesWithCopies(QPainter &painter, const TwoDConverter &converter, int rows, int from, int to,
+                             const QRect &clip) const;
+    // The canvas picture with row copies, redrawing only what changed since
+    // the last one where that is cheaper: a box recoloured (a new selection)
+    // is redrawn within its own bounds, and while one box moves (a drag)
+    // what lies under and over it is kept as two pictures.
+    QImage frontPageWithCopies(int size);
+    QImage fullFrontPage(int size, int rows);
+
+    struct Canvas;
+    std::unique_ptr<Canvas> canvas_;
 
     VolvelleDocument &document_;
     PolyLineList currentList_;

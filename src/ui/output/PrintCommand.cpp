@@ -3,7 +3,10 @@
 #include "core/render/LayerRenderer.h"
 #include "core/render/OutputRules.h"
 
+#include "core/files/SafeFiles.h"
+
 #include <QPageLayout>
+#include <QPdfWriter>
 #include <QPainter>
 #include <QPrinter>
 
@@ -27,6 +30,17 @@ bool PrintLayer(QPrinter &printer, const LayerRenderFunction &render, bool front
     // A cancelled or failed drawing prints nothing at all.
     if (picture.isNull())
         return false;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // Printed to a file: written as every file is, whole or not at all.
+        return WriteFileChecked(printer.outputFileName(), [&](QIODevice &out) {
+            QPdfWriter pdf(&out);
+            pdf.setPageLayout(printer.pageLayout());
+            pdf.setResolution(printer.resolution());
+            pdf.setCreator(printer.creator());
+            pdf.setTitle(printer.docName());
+            return DrawPrintedLayer(pdf, picture, width);
+        });
+    }
     return DrawPrintedLayer(printer, picture, width);
 }
 

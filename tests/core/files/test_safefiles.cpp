@@ -14,8 +14,10 @@
 #include <functional>
 
 #include <csignal>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,8 +112,10 @@ class TestSafeFiles : public QObject
 private slots:
     void fullDiskSaveKeepsTheOldFile_data();
     void fullDiskSaveKeepsTheOldFile();
+    void fullFileSystemKeepsTheOldFiles();
     void fullDiskJpegKeepsTheOldFile_data();
     void fullDiskJpegKeepsTheOldFile();
+    void writerThatIgnoresFailuresStillFails();
     void specialFilesAreRefusedAtOnce_data();
     void specialFilesAreRefusedAtOnce();
     void hugeFileIsNotReadIntoMemory();
@@ -158,6 +162,43 @@ void TestSafeFiles::fullDiskSaveKeepsTheOldFile()
     QCOMPARE(reopened.contents.rows[0][0].size(), documentBytes);
 }
 
+void TestSafeFiles::fullFileSystemKeepsTheOldFiles()
+{
+    // A real full disk: a small tmpfs, filled but for a few kilobytes.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString mountPoint = dir.filePath(QStringLiteral("small"));
+    QVERIFY(QDir().mkdir(mountPoint));
+    if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("No small tmpfs can be mounted here (mounting needs root)");
+    struct Unmount
+    {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(mountPoint)};
+
+    const QString document = mountPoint + QStringLiteral("/kept.vol");
+    QCOMPARE(VolvelleFile::save(VolvelleDocument().contents(), document).status, VolvelleFile::SaveStatus::Saved);
+    const QByteArray oldDocument = contentOf(document);
+    const QString picture = mountPoint + QStringLiteral("/kept.jpg");
+    QVERIFY(WriteJpeg(QImage(8, 8, QImage::Format_RGB32), picture));
+    const QByteArray oldPicture = contentOf(picture);
+    struct statvfs space{};
+    QVERIFY(::statvfs(QFile::encodeName(mountPoint).constData(), &space) == 0);
+    const qint64 free = qint64(space.f_bavail) * qint64(space.f_bsize);
+    QVERIFY(free > 8192);
+    QVERIFY(writeFile(mountPoint + QStringLiteral("/filler"), QByteArray(free - 8192, 'f')));
+
+    // Smaller than the save buffer, larger than the space left.
+    const VolvelleFile::SaveResult result = VolvelleFile::save(documentOfAbout(12000), document);
+    QCOMPARE(result.status, VolvelleFile::SaveStatus::WriteFailed);
+    QCOMPARE(contentOf(document), oldDocument);
+    QVERIFY(!WriteJpeg(noise(200), picture));
+    QCOMPARE(contentOf(picture), oldPicture);
+    QCOMPARE(QDir(mountPoint).entryList(QDir::Files),
+             (QStringList{QStringLiteral("filler"), QStringLiteral("kept.jpg"), QStringLiteral("kept.vol")}));
+}
+
 void TestSafeFiles::fullDiskJpegKeepsTheOldFile_data()
 {
     QTest::addColumn<int>("side");
@@ -191,6 +232,31 @@ void TestSafeFiles::fullDiskJpegKeepsTheOldFile()
     QVERIFY(WriteJpeg(picture, path));
     QVERIFY(contentOf(path).size() > limit);
     QCOMPARE(QImage(path).size(), picture.size());
+}
+
+void TestSafeFiles::writerThatIgnoresFailuresStillFails()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("kept.pdf"));
+    QVERIFY(writeFile(path, "old"));
+    // Like the PDF writer: many small writes, none of their results looked at.
+    const auto careless = [](QIODevice &out) {
+        const QByteArray chunk(1000, 'c');
+        for (int i = 0; i < 20; ++i)
+            out.write(chunk);
+        return true;
+    };
+    const ChildEnd end = runInChild([&] {
+        IgnoreFileSizeSignal();
+        if (!limitFileSize(4096))
+            return 3;
+        return WriteFileChecked(path, careless) ? 1 : 0;
+    });
+    QVERIFY2(end.exited && end.code == 0, qPrintable(describe(end)));
+    QCOMPARE(contentOf(path), QByteArray("old"));
+    QVERIFY(WriteFileChecked(path, careless));
+    QCOMPARE(contentOf(path), QByteArray(20000, 'c'));
 }
 
 void TestSafeFiles::specialFilesAreRefusedAtOnce_data()

@@ -219,6 +219,7 @@ private slots:
     void frontLayerMatchesPolylineByPolyline_data();
     void frontLayerMatchesPolylineByPolyline();
     void copiesSkippedOnlyWhereNothingShows();
+    void canvasRepaintsMatchAFreshDrawing();
     void listDrawingKeepsThePaintersPenAndBrush_data();
     void listDrawingKeepsThePaintersPenAndBrush();
     void textLayerMatchesCellByCell_data();
@@ -284,6 +285,44 @@ void TestDrawingShortcuts::copiesSkippedOnlyWhereNothingShows()
             differing += page.pixel(x, y) != plain.pixel(x, y);
     // A few pixels along the swept rings' edges at most.
     QVERIFY2(differing <= size * size / 1000, qPrintable(QString("%1 pixels differ").arg(differing)));
+}
+
+void TestDrawingShortcuts::canvasRepaintsMatchAFreshDrawing()
+{
+    // Selections, drags and other edits in turn, as the canvas repaints them:
+    // whatever the renderer keeps from one repaint to the next, each picture
+    // is the one drawn from nothing.
+    VolvelleDocument doc;
+    makeCalendar(doc, 365);
+    LayerRenderer renderer(doc);
+    const int size = 516;
+    const auto drag = [&doc](int column, float dx, float dy) {
+        Box box = doc.box(column);
+        box.boxx += dx;
+        box.boxy += dy;
+        doc.setBox(column, box);
+    };
+    const std::vector<std::pair<const char *, std::function<int()>>> steps{
+        {"first paint", [] { return -1; }},
+        {"select a middle box", [] { return 2; }},
+        {"select another", [] { return 4; }},
+        {"drag it", [&] { drag(4, 0.01f, -0.02f); return 4; }},
+        {"drag it on", [&] { drag(4, 0.03f, 0.005f); return 4; }},
+        {"drag it back over the others", [&] { drag(4, -0.3f, 0.1f); return 4; }},
+        {"select the first", [] { return 0; }},
+        {"drag the first", [&] { drag(0, 0.05f, 0.05f); return 0; }},
+        {"drag the last", [&] { drag(5, -0.05f, 0.0f); return 5; }},
+        {"drag the first again", [&] { drag(0, 0.01f, 0.0f); return 0; }},
+        {"a row more", [&] { doc.insertEmptyRow(0); return 0; }},
+        {"select none", [] { return -1; }},
+        {"same again", [] { return -1; }},
+    };
+    for (const auto &[what, step] : steps) {
+        const int curbox = step();
+        const QImage page = renderer.CreateFrontPage(size, true, curbox);
+        const QString different = firstDifference(page, plainFrontPage(doc, renderer.currentList(), size, true));
+        QVERIFY2(different.isEmpty(), qPrintable(QString("%1: %2").arg(what, different)));
+    }
 }
 
 void TestDrawingShortcuts::listDrawingKeepsThePaintersPenAndBrush_data()

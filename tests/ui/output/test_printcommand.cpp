@@ -13,8 +13,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtEndian>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -99,6 +104,8 @@ private slots:
     void windowStartsAtFrontLayerAndLowQuality();
     void windowPrintsTwiceWithTheDocumentsPageSetup();
     void cancelledPrintDialogPrintsNothing();
+    void cancelledDrawingPrintsNothing();
+    void printToAFullDiskKeepsTheOldFile();
     void failedPrintIsReportedAndWindowStays();
 };
 
@@ -185,7 +192,6 @@ void TestPrintCommand::reportsAPrinterThatCannotStart()
     LayerRenderer renderer(document);
     QPrinter printer(QPrinter::HighResolution);
     printToPdf(printer, dir.filePath("no/such/folder/page.pdf"));
-    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
     QVERIFY(!PrintLayer(printer, renderer, true, 1, -1));
 
     QImage nothing;
@@ -284,6 +290,102 @@ void TestPrintCommand::cancelledPrintDialogPrintsNothing()
     QVERIFY(!window.isVisible());
 }
 
+void TestPrintCommand::cancelledDrawingPrintsNothing()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // A text layer that takes long to draw at the best quality.
+    VolvelleDocument document;
+    for (int r = 1; r < 20000; ++r)
+        document.insertEmptyRow(r);
+    for (int r = 0; r < document.rows(); ++r)
+        document.setCell(r, 0, QStringLiteral("row %1").arg(r));
+    Box wide = document.box(0);
+    wide.boxdx = 0.5f;
+    wide.boxdy = 0.3f;
+    document.setBox(0, wide);
+    document.setPrinterInfo(QString::fromLatin1(kLetterHalfInch));
+    LayerRenderer renderer(document);
+    ScriptedOutputPrompts prompts;
+    prompts.printDialog = [&](QPrinter &printer) {
+        printToPdf(printer, dir.filePath("never.pdf"));
+        return true;
+    };
+
+    PrintWindow window(document, renderer, -1, prompts);
+    window.show();
+    window.findChild<QComboBox *>("PrintWhat")->setCurrentIndex(1);
+    window.findChild<QComboBox *>("Quality")->setCurrentIndex(3);
+    bool pressed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *progress = qobject_cast<QProgressDialog *>(w); progress && progress->isVisible() && !pressed) {
+                if (auto *cancel = progress->findChild<QPushButton *>()) {
+                    cancel->click();
+                    pressed = true;
+                }
+            }
+    });
+    watch.start(50);
+    QTest::mouseClick(window.findChild<QPushButton *>("PrintButton"), Qt::LeftButton);
+    watch.stop();
+
+    QVERIFY(pressed);
+    QVERIFY(!QFile::exists(dir.filePath("never.pdf")));
+    QVERIFY(prompts.messages.isEmpty());
+    QVERIFY(window.isVisible());
+}
+
+void TestPrintCommand::printToAFullDiskKeepsTheOldFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("kept.pdf");
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old print");
+    }
+    // A backdrop of noise: a page that does not compress into a few kilobytes.
+    QImage noise(300, 300, QImage::Format_RGB32);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x)
+            noise.setPixel(x, y, qRgb((x * 7919 + y * 104729) % 251, (x * y * 31) % 241, (x + y * 13) % 239));
+    VolvelleDocument document;
+    document.setBackdrop(noise, "/nowhere/noise.png");
+    LayerRenderer renderer(document);
+
+    // Files may grow to a few kilobytes only, as on a full disk. (Done in
+    // this process: a forked child of a GUI process may deadlock.)
+    rlimit saved{};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &limited) == 0);
+    bool printed = false;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printToPdf(printer, path);
+        printed = PrintLayer(printer, renderer, true, 3, -1);
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    QVERIFY(!printed);
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("old print"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.pdf"});
+
+    // Without the limit the same print is a whole, readable file.
+    QPrinter printer(QPrinter::HighResolution);
+    printToPdf(printer, path);
+    QVERIFY(PrintLayer(printer, renderer, true, 3, -1));
+    QCOMPARE(readPdf(path).pages, 1);
+    QVERIFY(QFileInfo(path).size() > 4096);
+}
+
 void TestPrintCommand::failedPrintIsReportedAndWindowStays()
 {
     QTemporaryDir dir;
@@ -299,7 +401,6 @@ void TestPrintCommand::failedPrintIsReportedAndWindowStays()
 
     PrintWindow window(document, renderer, -1, prompts);
     window.show();
-    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
     QTest::mouseClick(window.findChild<QPushButton *>("PrintButton"), Qt::LeftButton);
 
     QCOMPARE(prompts.messages, QStringList{"Could not print to " + unwritable});
