@@ -181,6 +181,7 @@ void App::openFile(const QString &path)
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (VolvelleWindow *showing = windowShowing(absolute)) {
         bringToFront(*showing);
+        remember(absolute);
         return;
     }
     VolvelleWindow *target = reusableWindow();
