@@ -11,11 +11,46 @@
 // 0 stands for the default 12 points.
 QFont CellFont(const QString &family, float points, float textScale);
 
+// Lays out and draws a column's cell text onto any painter whose coordinates
+// are the cell's own (origin at its top-left corner, one unit a layer pixel),
+// so a picture, a PDF and an SVG break lines alike. Text runs from
+// (3, ascent + 3) wrapped to the width less a 3-pixel margin on both sides
+// (the margin can be set);
+// lines starting below the cell are not laid out. It neither clears nor clips.
+// Fonts are resolved at 72 per inch, so a point is a pixel.
+class CellTextPainter
+{
+public:
+    CellTextPainter(int width, int height);
+
+    // Text needs the font database of a GUI application; without a font set,
+    // draw draws nothing.
+    void setFont(const QFont &font);
+    // Glyphs as filled outlines instead of text, for engravers.
+    void setOutlines(bool outlines) { outlines_ = outlines; }
+    // The margin in cell units; 3 unless set. Call before setFont.
+    void setMargin(qreal margin) { margin_ = margin; }
+    void draw(QPainter &painter, const QString &text) const;
+
+private:
+    void drawOutlines(QPainter &painter, const class QTextLayout &layout, const QPointF &at) const;
+
+    QImage device_; // a 72-per-inch device fonts are measured on
+    int width_;
+    int height_;
+    QFont font_;
+    QTextOption option_;
+    qreal margin_;
+    qreal ascent_ = 0.0;
+    qreal wrapWidth_ = 0.0;
+    bool hasFont_ = false;
+    bool outlines_ = false;
+};
+
 // One column's cell picture, reused for every row because every row's cell of
-// a column has the same size and font. Each row starts white; text runs from
-// (3, ascent + 3) wrapped to the width less a 3-pixel margin on both sides and
-// is cut at the cell's edges; a picture is stretched over the whole cell.
-// Pixels are measured at 72 per inch, so a point is a pixel.
+// a column has the same size and font. Each row starts white; text is drawn
+// by a CellTextPainter and cut at the cell's edges; a picture is stretched
+// over the whole cell.
 class CellPicture
 {
 public:
@@ -26,9 +61,7 @@ public:
     // False when the picture could not be allocated.
     bool isValid() const { return painter_.isActive(); }
 
-    // Text needs the font database of a GUI application; without a font set,
-    // showText leaves the cell white.
-    void setFont(const QFont &font);
+    void setFont(const QFont &font) { text_.setFont(font); }
     void showText(const QString &text);
     void showPicture(const QImage &picture);
 
@@ -39,9 +72,5 @@ private:
 
     QImage image_;
     QPainter painter_;
-    QFont font_;
-    QTextOption option_;
-    qreal ascent_ = 0.0;
-    qreal wrapWidth_ = 0.0;
-    bool hasFont_ = false;
+    CellTextPainter text_;
 };

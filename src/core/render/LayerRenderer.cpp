@@ -16,6 +16,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -26,6 +27,7 @@ const QColor fallbackHighlight(48, 140, 198);
 // is a runaway drag; no picture that size is made.
 constexpr float largestCellInDiameters = 2.0f;
 constexpr float largestImageEdge = 32767.0f;
+constexpr double cellMarginPixels = 3.0;
 
 QColor defaultHighlight()
 {
@@ -139,29 +141,16 @@ QImage LayerRenderer::CreateTextPage(int size, float textScale, int curbox)
     return page;
 }
 
-void LayerRenderer::paintTextPage(QImage &page, float textScale)
+template <typename Column, typename Cell>
+void LayerRenderer::forEachCell(int size, Column &&column, Cell &&cell)
 {
-    const int size = page.width();
-    const int r = size / 2;
-    QPainter painter(&page);
-    painter.setPen(Qt::black);
-    drawOvalOutline(painter, 0, 0, 2 * r, 2 * r);
-    drawOvalOutline(painter, r - 2, r - 2, 5, 5);
-
     const int rows = document_.rows();
     if (rows == 0)
         return;
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-
+    const int r = size / 2;
     const float step = static_cast<float>(2.0 * M_PI / rows);
     const float radius = static_cast<float>(r);
     const float largestCellEdge = std::min(largestImageEdge, largestCellInDiameters * 2.0f * radius);
-    // Fonts need the font database, which only a GUI application has.
-    const bool canWrite = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-    // Cells in a row often name the same picture; only the last one read is
-    // kept, so a wheel of large photographs never holds them all at once.
-    QString lastPictureName;
-    QImage lastPicture;
 
     const int columns = std::min(document_.columns(), static_cast<int>(document_.boxes().size()));
     for (int i = 0; i < columns; ++i) {
@@ -173,12 +162,8 @@ void LayerRenderer::paintTextPage(QImage &page, float textScale)
             continue;
         const int cellWidth = static_cast<int>(w);
         const int cellHeight = static_cast<int>(h);
-
-        CellPicture cell(cellWidth, cellHeight);
-        if (!cell.isValid())
+        if (!column(i, box, cellWidth, cellHeight))
             continue;
-        if (canWrite && !box.boxpictureflag)
-            cell.setFont(CellFont(box.boxtextfont, box.boxtextsize, textScale));
         const double reach = double(cellWidth) + double(cellHeight);
 
         int k = box.boxpolylinenumber;
@@ -200,24 +185,131 @@ void LayerRenderer::paintTextPage(QImage &page, float textScale)
             if (!cellMayShow(x, y, reach, size) || !std::isfinite(theta))
                 continue;
 
-            const QString text = document_.cell(j, i);
-            if (box.boxpictureflag) {
-                if (lastPicture.isNull() || text != lastPictureName) {
-                    lastPicture = GetNamedPicture(text);
-                    lastPictureName = text;
-                }
-                cell.showPicture(lastPicture);
-            } else {
-                cell.showText(text);
-            }
-
             // Turned counter-clockwise on the page, which is -theta with y down.
             QTransform place = QTransform::fromTranslate(std::trunc(x), std::trunc(y));
             place.rotateRadians(-double(theta));
-            painter.setTransform(place);
-            painter.drawImage(QPoint(-cellWidth / 2, -cellHeight / 2), cell.image());
+            place.translate(-cellWidth / 2, -cellHeight / 2);
+            cell(j, document_.cell(j, i), place);
         }
     }
+}
+
+const QImage &LayerRenderer::cellPicture(const QString &name)
+{
+    // Cells in a row often name the same picture; only the last one read is
+    // kept, so a wheel of large photographs never holds them all at once.
+    if (lastPicture_.isNull() || name != lastPictureName_) {
+        lastPicture_ = GetNamedPicture(name);
+        lastPictureName_ = name;
+    }
+    return lastPicture_;
+}
+
+void LayerRenderer::paintTextPage(QImage &page, float textScale)
+{
+    const int size = page.width();
+    const int r = size / 2;
+    QPainter painter(&page);
+    painter.setPen(Qt::black);
+    drawOvalOutline(painter, 0, 0, 2 * r, 2 * r);
+    drawOvalOutline(painter, r - 2, r - 2, 5, 5);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+
+    // Fonts need the font database, which only a GUI application has.
+    const bool canWrite = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    std::unique_ptr<CellPicture> cell;
+    bool pictures = false;
+    forEachCell(
+        size,
+        [&](int, const Box &box, int width, int height) {
+            cell = std::make_unique<CellPicture>(width, height);
+            if (!cell->isValid())
+                return false;
+            pictures = box.boxpictureflag;
+            if (canWrite && !pictures)
+                cell->setFont(CellFont(box.boxtextfont, box.boxtextsize, textScale));
+            return true;
+        },
+        [&](int, const QString &text, const QTransform &place) {
+            if (pictures)
+                cell->showPicture(cellPicture(text));
+            else
+                cell->showText(text);
+            painter.setTransform(place);
+            painter.drawImage(QPoint(0, 0), cell->image());
+        });
+    lastPicture_ = QImage();
+    lastPictureName_.clear();
+}
+
+void LayerRenderer::PaintMadeFront(QPainter &painter, int size)
+{
+    const QImage &backdrop = document_.backimage();
+    if (backdrop.isNull() || size < 1)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(0, 0, size, size), backdrop, QRectF(backdrop.rect()));
+    painter.restore();
+}
+
+void LayerRenderer::PaintMadeText(CellCanvas &canvas, int size, float textScale, bool outlines)
+{
+    if (size < 1)
+        return;
+    CreatePolylineList(document_, -1, true, highlight_, currentList_);
+    const bool canWrite = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    std::unique_ptr<CellTextPainter> textPainter;
+    QSize cellSize;
+    bool pictures = false;
+    forEachCell(
+        size,
+        [&](int, const Box &box, int width, int height) {
+            cellSize = QSize(width, height);
+            pictures = box.boxpictureflag;
+            textPainter = std::make_unique<CellTextPainter>(width, height);
+            textPainter->setOutlines(outlines);
+            // Three points on paper, as a picture at 72 per inch has three pixels.
+            textPainter->setMargin(cellMarginPixels * double(textScale));
+            if (canWrite && !pictures)
+                textPainter->setFont(CellFont(box.boxtextfont, box.boxtextsize, textScale));
+            return true;
+        },
+        [&](int, const QString &text, const QTransform &place) {
+            QPainter &painter = canvas.beginCell(place, cellSize);
+            const QRectF area(QPointF(0, 0), QSizeF(cellSize));
+            painter.fillRect(area, Qt::white);
+            if (pictures) {
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                const QImage &picture = cellPicture(text);
+                painter.drawImage(area, picture, QRectF(picture.rect()));
+            } else {
+                painter.setPen(Qt::black);
+                textPainter->draw(painter, text);
+            }
+            canvas.endCell();
+        });
+    lastPicture_ = QImage();
+    lastPictureName_.clear();
+}
+
+ClippingCellCanvas::ClippingCellCanvas(QPainter &painter)
+    : painter_(painter)
+    , base_(painter.transform())
+{
+}
+
+QPainter &ClippingCellCanvas::beginCell(const QTransform &place, const QSize &cell)
+{
+    painter_.save();
+    painter_.setTransform(place * base_);
+    painter_.setClipRect(QRect(QPoint(0, 0), cell));
+    return painter_;
+}
+
+void ClippingCellCanvas::endCell()
+{
+    painter_.restore();
 }
 
 QImage LayerRenderer::GetNamedPicture(const QString &name)

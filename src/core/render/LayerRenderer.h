@@ -4,8 +4,36 @@
 
 #include <QColor>
 #include <QImage>
+#include <QTransform>
 
+class QPainter;
 class VolvelleDocument;
+
+// Where a made text layer's cells are drawn. Each cell is drawn on the painter
+// beginCell returns, in the cell's own coordinates (origin at its top-left
+// corner, one unit a layer pixel), and must show clipped to its size.
+class CellCanvas
+{
+public:
+    virtual ~CellCanvas() = default;
+    // place maps the cell's coordinates to the layer's pixels.
+    virtual QPainter &beginCell(const QTransform &place, const QSize &cell) = 0;
+    virtual void endCell() = 0;
+};
+
+// Cells on one painter that clips (a picture, a PDF, a printer); the
+// painter's transform on construction maps layer pixels onto the device.
+class ClippingCellCanvas : public CellCanvas
+{
+public:
+    explicit ClippingCellCanvas(QPainter &painter);
+    QPainter &beginCell(const QTransform &place, const QSize &cell) override;
+    void endCell() override;
+
+private:
+    QPainter &painter_;
+    QTransform base_;
+};
 
 // Renders the two square layers of one document. The canvas, the export, the
 // clipboard and printing all call these with different sizes. Each render
@@ -28,6 +56,16 @@ public:
     // pictures far more cheaply from such a thread.
     QImage CreateTextPage(int size, float textScale, int curbox);
 
+    // The made layers, for printing and cutting. Coordinates are the layer's
+    // pixels, a square of `size`; the disc outline, the pivot and the windows
+    // are cut lines (see CutOutlines) and are not drawn here. The front is its
+    // backdrop only: its windows are holes, never filled or highlighted. The
+    // text layer is every row's cells, text kept as text unless `outlines`,
+    // their margins scaled with the text so lines break as they do at 72 per
+    // inch.
+    void PaintMadeFront(QPainter &painter, int size);
+    void PaintMadeText(CellCanvas &canvas, int size, float textScale, bool outlines);
+
     // The picture a picture-mode cell names, or the framed "?" placeholder.
     QImage GetNamedPicture(const QString &name);
 
@@ -40,6 +78,17 @@ public:
 private:
     // The outline, pivot and every row's cells, onto a white page.
     void paintTextPage(QImage &page, float textScale);
+    // Calls column(index, box, width, height) for each column whose cells can
+    // be drawn (false skips it), then cell(row, text, place) for each row's
+    // cell that may show on a page of `size`, place turning the cell's own
+    // coordinates into the page's.
+    template <typename Column, typename Cell>
+    void forEachCell(int size, Column &&column, Cell &&cell);
+    // The picture for a picture-mode cell; the last one read is kept.
+    const QImage &cellPicture(const QString &name);
+
+    QString lastPictureName_;
+    QImage lastPicture_;
 
     VolvelleDocument &document_;
     PolyLineList currentList_;

@@ -8,6 +8,7 @@
 #include "ui/import/ImportDataCommand.h"
 #include "ui/prompts/Prompts.h"
 #include "ui/output/ExportDialog.h"
+#include "ui/output/MakingCommand.h"
 #include "ui/output/OutputCommand.h"
 #include "ui/output/PrintWindow.h"
 
@@ -209,6 +210,8 @@ void VolvelleWindow::AddMenuHandlers()
         {"FileImportBackdrop", plain(&VolvelleWindow::_FileImportBackdrop_Action, this)},
         {"FileExportVolvelle", plain(&VolvelleWindow::_FileExportVolvelle_Action, this)},
         {"FilePrint", plain(&VolvelleWindow::_FilePrint_Action, this)},
+        {"FileExportForMaking", plain(&VolvelleWindow::_FileExportForMaking_Action, this)},
+        {"FilePrintSheet", plain(&VolvelleWindow::_FilePrintSheet_Action, this)},
         {"EditCopy", plain(&VolvelleWindow::_EditCopy_Action, this)},
         {"AppleAboutOrbiscribe", plain(&VolvelleWindow::_AppleAboutOrbiscribe_Action, this)},
         {"OneSize", [this](int index) { return _OneSize_Action(index); }},
@@ -237,7 +240,8 @@ bool VolvelleWindow::handleMenuCommand(const QString &name, int index)
 void VolvelleWindow::Event_EnableMenuItems(Menu &menu)
 {
     for (const char *name : {"FileClose", "FileSave", "FileSaveAs", "FileImportData", "FileImportBackdrop",
-                             "FileExportVolvelle", "FilePageSetup", "FilePrint", "FilePreview", "EditCopy",
+                             "FileExportVolvelle", "FileExportForMaking", "FilePageSetup", "FilePrint",
+                             "FilePrintSheet", "FilePreview", "EditCopy",
                              "ColumnsInsert", "ColumnsFont", "OneFont", "ColumnsSize", "OneSize",
                              "ColumnsShowPicture"})
         menu.enable(QString::fromLatin1(name));
@@ -495,6 +499,18 @@ bool VolvelleWindow::_FilePrint_Action()
 {
     PrintWindow dialog(document_, renderer_, curbox_, prompts_, this);
     prompts_.execDialog(dialog);
+    return true;
+}
+
+bool VolvelleWindow::_FileExportForMaking_Action()
+{
+    RunExportForMaking(this, document_, prompts_);
+    return true;
+}
+
+bool VolvelleWindow::_FilePrintSheet_Action()
+{
+    RunPrintSheet(this, document_, prompts_);
     return true;
 }
 

@@ -63,6 +63,8 @@ public:
     bool _FileImportBackdrop_Action();
     bool _FileExportVolvelle_Action();
     bool _FilePrint_Action();
+    bool _FileExportForMaking_Action();
+    bool _FilePrintSheet_Action();
     bool _EditCopy_Action();
     bool _AppleAboutOrbiscribe_Action();
     bool _OneSize_Action(int index);
