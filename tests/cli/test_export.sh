@@ -29,6 +29,15 @@ cuts() { grep -c '<path d="M[^"]*Z" fill="none" stroke="#FF0000" stroke-width="0
 grep -q '>Charlie</text>' text.svg || fail "cell text is not text in the SVG"
 
 # --- the SVG draws like the PNG of the same layer ---------------------------------
+# Ink (anything not near white) of the first picture that lies more than
+# three pixels from any ink of the second: anti-aliasing and hinting leave
+# none, while a cell left unclipped or text missing leaves dozens to thousands.
+stray_ink() {
+  $convert "$1" -background white -alpha remove -alpha off -colorspace gray -threshold 85% -negate ink.png
+  $convert "$2" -background white -alpha remove -alpha off -colorspace gray -threshold 85% -negate \
+    -morphology Dilate Disk:3 -negate far.png
+  $convert ink.png far.png -compose Multiply -composite -format '%[fx:round(mean*w*h)]' info:
+}
 # 5 inches drawn 360 pixels wide is 72 per inch, the text scale of a 360-pixel export.
 # A picture draws its cut lines a pixel wide (a hairline would vanish), so the
 # SVG is drawn with them a pixel wide too: 127 mm / 360.
@@ -36,13 +45,10 @@ for layer in front text; do
   "$program" --export "$layer.png" --layer "$layer" --size 360 wheel.vol
   sed 's/stroke-width="0.025"/stroke-width="0.3528"/' "$layer.svg" > "$layer-wide.svg"
   rsvg-convert -w 360 -h 360 "$layer-wide.svg" -o "$layer-svg.png"
-  # Blurred a little, so anti-aliasing and hinting hardly count but a line of
-  # text missing or a few pixels out does (about 0.03).
-  $convert "$layer-svg.png" -background white -alpha remove -alpha off -blur 0x2 "PNG24:$layer-svg-flat.png"
-  $convert "$layer.png" -alpha off -blur 0x2 "PNG24:$layer-flat.png"
-  rmse=$({ $compare -metric RMSE "$layer-flat.png" "$layer-svg-flat.png" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p')
-  python3 -c "import sys; v=float('$rmse'); print('$layer SVG vs PNG RMSE', v); sys.exit(0 if v < 0.015 else 1)" \
-    || fail "the $layer SVG does not draw like its PNG"
+  extra=$(stray_ink "$layer-svg.png" "$layer.png")
+  missing=$(stray_ink "$layer.png" "$layer-svg.png")
+  echo "$layer layer: SVG ink away from the PNG's $extra pixels, PNG ink away from the SVG's $missing"
+  [ "$extra" -le 20 ] && [ "$missing" -le 20 ] || fail "the $layer SVG does not draw like its PNG"
 done
 # The text really is drawn: the text PNG is darker than a blank disc.
 dark=$($convert text.png -colorspace gray -threshold 50% -format '%[fx:1-mean]' info:)
