@@ -28,6 +28,8 @@ const QColor fallbackHighlight(48, 140, 198);
 constexpr float largestCellInDiameters = 2.0f;
 constexpr float largestImageEdge = 32767.0f;
 constexpr double cellMarginPixels = 3.0;
+// Glyphs up to this many pixels are rendered once and kept by Qt.
+constexpr int largestCachedGlyph = 256;
 
 QColor defaultHighlight()
 {
@@ -66,27 +68,57 @@ bool cellMayShow(double x, double y, double reach, int size)
 // its global thread pool and waits for them, unless the painting thread is
 // itself one of the pool's. For cells of a few thousand pixels the waking and
 // waiting cost more than the drawing: twice the CPU time, and far more wall
-// time on a busy machine. So a page of cells is painted on one pool thread
-// while the caller waits; Qt then draws each cell in one piece, which matches
-// its split drawing but for a few levels in a rare pixel. When no pool thread
-// is free, or the caller already is one, the page is painted right here.
-template <typename Paint> void paintUnsplit(Paint &&paint)
+// time on a busy machine. So a page of cells is painted on pool threads while
+// the caller waits, a band of the page each; Qt then draws each cell in one
+// piece, which matches its split drawing but for a few levels in a rare
+// pixel. A band no pool thread is free for, or every band when the caller
+// already is a pool thread, is painted right here.
+template <typename PaintBand> void paintInBands(int bands, PaintBand &&paintBand)
 {
     QThreadPool *pool = QThreadPool::globalInstance();
     if (!pool || pool->contains(QThread::currentThread())) {
-        paint();
+        for (int band = 0; band < bands; ++band)
+            paintBand(band);
         return;
     }
     QSemaphore done;
-    const bool started = pool->tryStart([&paint, &done] {
-        paint();
-        done.release();
-    });
-    if (!started) {
-        paint();
-        return;
+    int started = 0;
+    for (int band = 0; band < bands; ++band) {
+        if (pool->tryStart([&paintBand, &done, band] {
+                paintBand(band);
+                done.release();
+            }))
+            ++started;
+        else
+            paintBand(band);
     }
-    done.acquire();
+    done.acquire(started);
+}
+
+// Pages this large are split into bands painted side by side.
+constexpr int smallestBandedPage = 1024;
+constexpr int mostBands = 4;
+
+int bandsFor(int size)
+{
+    if (size < smallestBandedPage)
+        return 1;
+    return std::clamp(QThread::idealThreadCount(), 1, mostBands);
+}
+
+// Qt's raster engine keeps rendered glyphs only up to 64 pixels and draws
+// larger ones as outlines every time, which made the text of a print picture
+// (12 points at 7.6 pixels a point) cost over a second. The limit is read once,
+// on the first text drawn, so it is raised before any renderer draws; a value
+// the user set is kept.
+void raiseGlyphCacheLimit()
+{
+    static const bool raised = [] {
+        if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
+            qputenv("QT_MAX_CACHED_GLYPH_SIZE", QByteArray::number(largestCachedGlyph));
+        return true;
+    }();
+    Q_UNUSED(raised);
 }
 
 } // namespace
@@ -100,6 +132,7 @@ LayerRenderer::LayerRenderer(VolvelleDocument &document, const QColor &highlight
     : document_(document)
     , highlight_(highlight)
 {
+    raiseGlyphCacheLimit();
 }
 
 QImage LayerRenderer::CreateFrontPage(int size, bool includeCopies, int curbox)
@@ -137,7 +170,20 @@ QImage LayerRenderer::CreateTextPage(int size, float textScale, int curbox)
     QImage page = blankPage(size);
     if (page.isNull())
         return page;
-    paintUnsplit([&] { paintTextPage(page, textScale); });
+    // A placeholder made before the bands start, so they only read it.
+    for (const Box &box : document_.boxes()) {
+        if (box.boxpictureflag && errorPicture_.isNull())
+            errorPicture_ = MakePlaceholderPicture();
+    }
+    const int bands = bandsFor(size);
+    uchar *bits = page.bits();
+    paintInBands(bands, [&](int band) {
+        const int top = size * band / bands;
+        const int bottom = size * (band + 1) / bands;
+        QImage part(bits + qsizetype(top) * page.bytesPerLine(), size, bottom - top, page.bytesPerLine(),
+                    page.format());
+        paintTextBand(part, size, top, textScale);
+    });
     return page;
 }
 
@@ -194,22 +240,24 @@ void LayerRenderer::forEachCell(int size, Column &&column, Cell &&cell)
     }
 }
 
-const QImage &LayerRenderer::cellPicture(const QString &name)
+const QImage &LayerRenderer::PictureCache::get(LayerRenderer &renderer, const QString &name)
 {
     // Cells in a row often name the same picture; only the last one read is
     // kept, so a wheel of large photographs never holds them all at once.
-    if (lastPicture_.isNull() || name != lastPictureName_) {
-        lastPicture_ = GetNamedPicture(name);
-        lastPictureName_ = name;
+    if (picture.isNull() || name != this->name) {
+        picture = renderer.GetNamedPicture(name);
+        this->name = name;
     }
-    return lastPicture_;
+    return picture;
 }
 
-void LayerRenderer::paintTextPage(QImage &page, float textScale)
+void LayerRenderer::paintTextBand(QImage &band, int size, int top, float textScale)
 {
-    const int size = page.width();
     const int r = size / 2;
-    QPainter painter(&page);
+    const QTransform shift = QTransform::fromTranslate(0, -top);
+    const double bottom = top + band.height();
+    QPainter painter(&band);
+    painter.setTransform(shift);
     painter.setPen(Qt::black);
     drawOvalOutline(painter, 0, 0, 2 * r, 2 * r);
     drawOvalOutline(painter, r - 2, r - 2, 5, 5);
@@ -219,6 +267,9 @@ void LayerRenderer::paintTextPage(QImage &page, float textScale)
     const bool canWrite = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
     std::unique_ptr<CellPicture> cell;
     bool pictures = false;
+    QPointF middle;
+    double reach = 0;
+    PictureCache pictureCache;
     forEachCell(
         size,
         [&](int, const Box &box, int width, int height) {
@@ -228,18 +279,25 @@ void LayerRenderer::paintTextPage(QImage &page, float textScale)
             pictures = box.boxpictureflag;
             if (canWrite && !pictures)
                 cell->setFont(CellFont(box.boxtextfont, box.boxtextsize, textScale));
+            middle = QPointF(width / 2.0, height / 2.0);
+            reach = double(width) + double(height);
             return true;
         },
         [&](int, const QString &text, const QTransform &place) {
+            const double y = place.map(middle).y();
+            if (y + reach < top || y - reach > bottom)
+                return; // another band's
             if (pictures)
-                cell->showPicture(cellPicture(text));
+                cell->showPicture(pictureCache.get(*this, text));
             else
                 cell->showText(text);
-            painter.setTransform(place);
-            painter.drawImage(QPoint(0, 0), cell->image());
+            // The white cell is filled; only its inked parts are drawn turned,
+            // which costs far more per pixel.
+            painter.setTransform(place * shift);
+            painter.fillRect(cell->image().rect(), Qt::white);
+            for (const QRect &ink : cell->inkRects())
+                painter.drawImage(ink.topLeft(), cell->image(), ink);
         });
-    lastPicture_ = QImage();
-    lastPictureName_.clear();
 }
 
 void LayerRenderer::PaintMadeFront(QPainter &painter, int size)
@@ -262,6 +320,7 @@ void LayerRenderer::PaintMadeText(CellCanvas &canvas, int size, float textScale,
     std::unique_ptr<CellTextPainter> textPainter;
     QSize cellSize;
     bool pictures = false;
+    PictureCache pictureCache;
     forEachCell(
         size,
         [&](int, const Box &box, int width, int height) {
@@ -281,7 +340,7 @@ void LayerRenderer::PaintMadeText(CellCanvas &canvas, int size, float textScale,
             painter.fillRect(area, Qt::white);
             if (pictures) {
                 painter.setRenderHint(QPainter::SmoothPixmapTransform);
-                const QImage &picture = cellPicture(text);
+                const QImage &picture = pictureCache.get(*this, text);
                 painter.drawImage(area, picture, QRectF(picture.rect()));
             } else {
                 painter.setPen(Qt::black);
@@ -289,8 +348,6 @@ void LayerRenderer::PaintMadeText(CellCanvas &canvas, int size, float textScale,
             }
             canvas.endCell();
         });
-    lastPicture_ = QImage();
-    lastPictureName_.clear();
 }
 
 ClippingCellCanvas::ClippingCellCanvas(QPainter &painter)

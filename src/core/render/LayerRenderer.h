@@ -76,19 +76,23 @@ public:
     QColor highlight() const { return highlight_; }
 
 private:
-    // The outline, pivot and every row's cells, onto a white page.
-    void paintTextPage(QImage &page, float textScale);
+    // The last picture a picture-mode cell named, kept by one painting thread.
+    struct PictureCache
+    {
+        const QImage &get(LayerRenderer &renderer, const QString &name);
+        QString name;
+        QImage picture;
+    };
+
+    // The outline, pivot and every row's cells that reach the band, which
+    // holds the page's rows from `top` down.
+    void paintTextBand(QImage &band, int size, int top, float textScale);
     // Calls column(index, box, width, height) for each column whose cells can
     // be drawn (false skips it), then cell(row, text, place) for each row's
     // cell that may show on a page of `size`, place turning the cell's own
     // coordinates into the page's.
     template <typename Column, typename Cell>
     void forEachCell(int size, Column &&column, Cell &&cell);
-    // The picture for a picture-mode cell; the last one read is kept.
-    const QImage &cellPicture(const QString &name);
-
-    QString lastPictureName_;
-    QImage lastPicture_;
 
     VolvelleDocument &document_;
     PolyLineList currentList_;
