@@ -61,7 +61,7 @@ void CellTextPainter::setFont(const QFont &font)
     option_.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
 }
 
-void CellTextPainter::draw(QPainter &painter, const QString &text, QList<QRectF> *lineBoxes) const
+void CellTextPainter::draw(QPainter &painter, const QString &text) const
 {
     if (text.isEmpty() || !hasFont_)
         return;
@@ -91,10 +91,6 @@ void CellTextPainter::draw(QPainter &painter, const QString &text, QList<QRectF>
     layout.endLayout();
     // The first baseline sits at the font's ascent below the top margin.
     const QPointF at(margin_, margin_ + ascent_ - firstAscent);
-    if (lineBoxes) {
-        for (int i = 0; i < layout.lineCount(); ++i)
-            lineBoxes->append(layout.lineAt(i).naturalTextRect().translated(at));
-    }
     if (outlines_)
         drawOutlines(painter, layout, at);
     else
@@ -132,26 +128,16 @@ CellPicture::CellPicture(int width, int height)
 void CellPicture::clear()
 {
     painter_.fillRect(image_.rect(), Qt::white);
-    ink_.clear();
 }
 
 void CellPicture::showText(const QString &text)
 {
     clear();
-    QList<QRectF> lines;
-    text_.draw(painter_, text, &lines);
-    // Glyphs may reach a little past their line's box (overhangs, anti-aliasing).
-    constexpr int slack = 3;
-    for (const QRectF &line : lines) {
-        const QRect ink = line.toAlignedRect().adjusted(-slack, -slack, slack, slack) & image_.rect();
-        if (!ink.isEmpty())
-            ink_.append(ink);
-    }
+    text_.draw(painter_, text);
 }
 
 void CellPicture::showPicture(const QImage &picture)
 {
     clear();
     painter_.drawImage(QRectF(image_.rect()), picture, QRectF(picture.rect()));
-    ink_.append(image_.rect());
 }

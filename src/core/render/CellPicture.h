@@ -30,8 +30,7 @@ public:
     void setOutlines(bool outlines) { outlines_ = outlines; }
     // The margin in cell units; 3 unless set. Call before setFont.
     void setMargin(qreal margin) { margin_ = margin; }
-    // When `lines` is given it receives each drawn line's box.
-    void draw(QPainter &painter, const QString &text, QList<QRectF> *lines = nullptr) const;
+    void draw(QPainter &painter, const QString &text) const;
 
 private:
     void drawOutlines(QPainter &painter, const class QTextLayout &layout, const QPointF &at) const;
@@ -67,9 +66,6 @@ public:
     void showPicture(const QImage &picture);
 
     const QImage &image() const { return image_; }
-    // The parts of the picture that are not plain white: the lines of text
-    // (a little wider than their boxes, within the cell) or the whole picture.
-    const QList<QRect> &inkRects() const { return ink_; }
 
 private:
     void clear();
@@ -77,5 +73,4 @@ private:
     QImage image_;
     QPainter painter_;
     CellTextPainter text_;
-    QList<QRect> ink_;
 };

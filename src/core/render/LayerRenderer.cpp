@@ -291,12 +291,8 @@ void LayerRenderer::paintTextBand(QImage &band, int size, int top, float textSca
                 cell->showPicture(pictureCache.get(*this, text));
             else
                 cell->showText(text);
-            // The white cell is filled; only its inked parts are drawn turned,
-            // which costs far more per pixel.
             painter.setTransform(place * shift);
-            painter.fillRect(cell->image().rect(), Qt::white);
-            for (const QRect &ink : cell->inkRects())
-                painter.drawImage(ink.topLeft(), cell->image(), ink);
+            painter.drawImage(QPoint(0, 0), cell->image());
         });
 }
 

@@ -137,9 +137,6 @@ QImage plainTextPage(LayerRenderer &renderer, const VolvelleDocument &document, 
 }
 
 // Where two pictures first differ, for the failure message.
-// How far a cell's edge may be shaded apart from the plain drawing.
-constexpr int edgeLevels = 4;
-
 QString firstDifference(const QImage &actual, const QImage &expected)
 {
     if (actual.size() != expected.size())
@@ -334,21 +331,10 @@ void TestDrawingShortcuts::textLayerMatchesCellByCell()
 
     const QImage page = fromPool ? onPoolThread([&] { return renderer.CreateTextPage(size, scale, -1); })
                                  : renderer.CreateTextPage(size, scale, -1);
-    // Drawn on a pool thread, Qt draws each turned cell in one piece, as the
-    // renderer has it drawn. The renderer fills a cell's white and turns only
-    // its inked lines, whose edges Qt's two rasterisers shade a few levels
-    // apart.
+    // Drawn on a pool thread, Qt draws each turned cell in one piece, as the renderer has it drawn.
     const QImage whole = onPoolThread([&] { return plainTextPage(renderer, doc, size, scale); });
-    QCOMPARE(page.size(), whole.size());
-    int worstWhole = 0;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const QRgb a = page.pixel(x, y);
-            const QRgb b = whole.pixel(x, y);
-            worstWhole = std::max({worstWhole, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                   std::abs(qBlue(a) - qBlue(b))});
-        }
-    QVERIFY2(worstWhole <= edgeLevels, qPrintable(QString("differs by up to %1 levels").arg(worstWhole)));
+    const QString different = firstDifference(page, whole);
+    QVERIFY2(different.isEmpty(), qPrintable(different));
 
     // Drawn here, Qt splits each cell across its threads, and its pieces
     // can differ from the one-piece drawing by a few levels in a rare pixel.
@@ -359,11 +345,11 @@ void TestDrawingShortcuts::textLayerMatchesCellByCell()
         for (int x = 0; x < size; ++x) {
             const QRgb a = page.pixel(x, y);
             const QRgb b = split.pixel(x, y);
-            const int by = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                     std::abs(qBlue(a) - qBlue(b))});
-            if (by > edgeLevels)
-                ++differing;
-            worst = std::max(worst, by);
+            if (a == b)
+                continue;
+            ++differing;
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
         }
     QVERIFY2(differing <= size * size / 10000 && worst <= 16,
              qPrintable(QString("%1 pixels differ from the split drawing, by up to %2").arg(differing).arg(worst)));
