@@ -1,7 +1,14 @@
 #pragma once
 
+#include <ostream>
+
 class ResultTable;
 
 // Each adds its benchmarks to Google Benchmark and their rows to the table.
 void registerRenderBenchmarks(ResultTable &table);
 void registerFileBenchmarks(ResultTable &table);
+void registerMakingBenchmarks(ResultTable &table);
+
+// Times the command-line PNG export against rsvg-convert drawing the same
+// wheel's SVG, each a whole process, and prints both and their ratio.
+void printProcessComparison(std::ostream &out);

@@ -19,8 +19,10 @@ int main(int argc, char **argv)
     ResultTable table;
     registerRenderBenchmarks(table);
     registerFileBenchmarks(table);
+    registerMakingBenchmarks(table);
     benchmark::RunSpecifiedBenchmarks(&table);
     table.print(std::cout);
+    printProcessComparison(std::cout);
     benchmark::Shutdown();
     return 0;
 }

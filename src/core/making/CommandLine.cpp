@@ -4,6 +4,7 @@
 #include "core/files/SafeFiles.h"
 #include "core/making/MadeWheel.h"
 #include "core/making/MakingSettings.h"
+#include "core/making/PngEncoder.h"
 #include "core/render/LayerRenderer.h"
 #include "core/render/OutputRules.h"
 
@@ -153,7 +154,7 @@ QByteArray exportBytes(VolvelleDocument &document, const ExportRequest &request,
                                       : std::min(ParseImageSize(InitialImageSizeText(document.backimage())),
                                                  request.format == QLatin1String("png") ? kLargestPng : kLargestJpeg);
     if (request.format == QLatin1String("png"))
-        return encodePicture(wheel.png(request.layer, std::max(size, kSmallestPicture)), "png");
+        return EncodePng(wheel.png(request.layer, std::max(size, kSmallestPicture)));
     // A JPEG is the picture Export Volvelle writes.
     if (request.layer == MadeLayer::Sheet)
         return encodePicture(wheel.png(request.layer, size), "jpeg");

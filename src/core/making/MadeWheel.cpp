@@ -218,21 +218,20 @@ QImage MadeWheel::png(MadeLayer layer, int pixels)
         paintPage(target, page);
         return picture;
     }
-    QImage picture(pixels, pixels, QImage::Format_RGB32);
-    if (picture.isNull())
-        return picture;
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
     LayerRenderer renderer(document_, Qt::black);
     const bool front = layer == MadeLayer::Front;
-    if (front) {
+    // The text layer is drawn the way the text pictures are, which is far quicker
+    // than turning and clipping each cell's text on the page.
+    QImage picture = front ? QImage(pixels, pixels, QImage::Format_RGB32)
+                           : renderer.CreateMadeTextPicture(pixels, ExportTextScale(pixels, document_.backimage()));
+    if (picture.isNull())
+        return picture;
+    if (front)
+        picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (front)
         renderer.PaintMadeFront(painter, pixels);
-    } else {
-        ClippingCellCanvas cells(painter);
-        renderer.PaintMadeText(cells, pixels, ExportTextScale(pixels, document_.backimage()),
-                               settings_.textAsOutlines);
-    }
     // Hairlines would vanish in a picture: cut lines are one pixel wide here.
     painter.setPen(cutPen(0));
     painter.setBrush(Qt::NoBrush);

@@ -112,10 +112,11 @@ void CellTextPainter::drawOutlines(QPainter &painter, const QTextLayout &layout,
     painter.fillPath(glyphs, painter.pen().color());
 }
 
-CellPicture::CellPicture(int width, int height)
+CellPicture::CellPicture(int width, int height, qreal textMargin)
     : image_(width, height, QImage::Format_RGB32)
     , text_(width, height)
 {
+    text_.setMargin(textMargin);
     if (image_.isNull())
         return;
     setDotsAt72(image_);

@@ -54,7 +54,8 @@ private:
 class CellPicture
 {
 public:
-    CellPicture(int width, int height);
+    // Text margins of `margin` pixels; 3 unless given.
+    CellPicture(int width, int height, qreal textMargin = 3.0);
     CellPicture(const CellPicture &) = delete;
     CellPicture &operator=(const CellPicture &) = delete;
 

@@ -166,6 +166,16 @@ QImage LayerRenderer::CreateFrontPage(int size, bool includeCopies, int curbox)
 
 QImage LayerRenderer::CreateTextPage(int size, float textScale, int curbox)
 {
+    return textPage(size, textScale, curbox, false);
+}
+
+QImage LayerRenderer::CreateMadeTextPicture(int size, float textScale)
+{
+    return textPage(size, textScale, -1, true);
+}
+
+QImage LayerRenderer::textPage(int size, float textScale, int curbox, bool made)
+{
     CreatePolylineList(document_, curbox, true, highlight_, currentList_);
     QImage page = blankPage(size);
     if (page.isNull())
@@ -182,7 +192,7 @@ QImage LayerRenderer::CreateTextPage(int size, float textScale, int curbox)
         const int bottom = size * (band + 1) / bands;
         QImage part(bits + qsizetype(top) * page.bytesPerLine(), size, bottom - top, page.bytesPerLine(),
                     page.format());
-        paintTextBand(part, size, top, textScale);
+        paintTextBand(part, size, top, textScale, made);
     });
     return page;
 }
@@ -251,16 +261,18 @@ const QImage &LayerRenderer::PictureCache::get(LayerRenderer &renderer, const QS
     return picture;
 }
 
-void LayerRenderer::paintTextBand(QImage &band, int size, int top, float textScale)
+void LayerRenderer::paintTextBand(QImage &band, int size, int top, float textScale, bool made)
 {
     const int r = size / 2;
     const QTransform shift = QTransform::fromTranslate(0, -top);
     const double bottom = top + band.height();
     QPainter painter(&band);
     painter.setTransform(shift);
-    painter.setPen(Qt::black);
-    drawOvalOutline(painter, 0, 0, 2 * r, 2 * r);
-    drawOvalOutline(painter, r - 2, r - 2, 5, 5);
+    if (!made) {
+        painter.setPen(Qt::black);
+        drawOvalOutline(painter, 0, 0, 2 * r, 2 * r);
+        drawOvalOutline(painter, r - 2, r - 2, 5, 5);
+    }
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
 
     // Fonts need the font database, which only a GUI application has.
@@ -273,7 +285,8 @@ void LayerRenderer::paintTextBand(QImage &band, int size, int top, float textSca
     forEachCell(
         size,
         [&](int, const Box &box, int width, int height) {
-            cell = std::make_unique<CellPicture>(width, height);
+            cell = made ? std::make_unique<CellPicture>(width, height, cellMarginPixels * double(textScale))
+                        : std::make_unique<CellPicture>(width, height);
             if (!cell->isValid())
                 return false;
             pictures = box.boxpictureflag;

@@ -64,6 +64,10 @@ public:
     // their margins scaled with the text so lines break as they do at 72 per
     // inch.
     void PaintMadeFront(QPainter &painter, int size);
+    // The made text layer as a picture, drawn as CreateTextPage draws (the
+    // same speed and pixels) but without the outline and pivot, and with the
+    // margins of PaintMadeText.
+    QImage CreateMadeTextPicture(int size, float textScale);
     void PaintMadeText(CellCanvas &canvas, int size, float textScale, bool outlines);
 
     // The picture a picture-mode cell names, or the framed "?" placeholder.
@@ -85,8 +89,9 @@ private:
     };
 
     // The outline, pivot and every row's cells that reach the band, which
-    // holds the page's rows from `top` down.
-    void paintTextBand(QImage &band, int size, int top, float textScale);
+    // holds the page's rows from `top` down; `made` as CreateMadeTextPicture.
+    void paintTextBand(QImage &band, int size, int top, float textScale, bool made);
+    QImage textPage(int size, float textScale, int curbox, bool made);
     // Calls column(index, box, width, height) for each column whose cells can
     // be drawn (false skips it), then cell(row, text, place) for each row's
     // cell that may show on a page of `size`, place turning the cell's own

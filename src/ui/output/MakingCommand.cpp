@@ -3,13 +3,12 @@
 #include "core/document/VolvelleDocument.h"
 #include "core/files/SafeFiles.h"
 #include "core/making/MadeWheel.h"
+#include "core/making/PngEncoder.h"
 #include "ui/output/MakingDialog.h"
 #include "ui/output/OutputCommand.h"
 #include "ui/prompts/Prompts.h"
 
-#include <QBuffer>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QPrinter>
 
 namespace {
@@ -24,13 +23,7 @@ QByteArray madeBytes(MadeWheel &wheel, const MakingDialog &dialog)
     case MakingDialog::Format::Png:
         break;
     }
-    const QImage picture = wheel.png(dialog.layer(), dialog.pngPixels());
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (picture.isNull() || !QImageWriter(&buffer, "png").write(picture))
-        return QByteArray();
-    return bytes;
+    return EncodePng(wheel.png(dialog.layer(), dialog.pngPixels()));
 }
 
 void keepSettings(VolvelleDocument &document, const MakingSettings &settings)

@@ -4,6 +4,7 @@
 #include "core/making/CutOutlines.h"
 #include "core/making/MadeWheel.h"
 #include "core/making/PageTarget.h"
+#include "core/making/PngEncoder.h"
 #include "core/making/SheetLayout.h"
 #include "support/BoxFixtures.h"
 
@@ -57,6 +58,7 @@ private slots:
     void pdfPageHasTheChosenPaperSize();
     void pngCutLinesAreRedAndWindowsUnfilled();
     void svgPathDataClosesEverySubpath();
+    void pngReadsBackPixelForPixel();
     void commandLineRefusesBadOptionsWritingNothing_data();
     void commandLineRefusesBadOptionsWritingNothing();
 };
@@ -181,6 +183,21 @@ void TestMadeWheel::svgPathDataClosesEverySubpath()
     QCOMPARE(d.count(QLatin1Char('M')), 2);
     QCOMPARE(d.count(QLatin1Char('Z')), 2);
     QVERIFY(d.startsWith(QStringLiteral("M0,0 L10,0 L10,5 L0,5 L0,0 Z M")));
+}
+
+void TestMadeWheel::pngReadsBackPixelForPixel()
+{
+    // Odd sizes and every kind of pixel, so rows, lengths and CRCs all count.
+    QImage picture(37, 11, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 53 + y * 7) % 256, (y * 91) % 256, (x * y * 13) % 256));
+    const QByteArray png = EncodePng(picture);
+    QImage read;
+    QVERIFY(read.loadFromData(png, "PNG"));
+    QCOMPARE(read.size(), picture.size());
+    QCOMPARE(read.convertToFormat(QImage::Format_RGB32), picture);
+    QVERIFY(EncodePng(QImage()).isEmpty());
 }
 
 void TestMadeWheel::commandLineRefusesBadOptionsWritingNothing_data()
