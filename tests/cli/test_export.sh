@@ -67,6 +67,12 @@ pdftotext sheet.pdf - | grep -q '50 mm' || fail "the sheet has no scale bar labe
 "$program" --export big.pdf --layer sheet --diameter 180mm wheel.vol
 pdfinfo big.pdf | grep -q '^Pages: *2$' || fail "two 180 mm discs are not one per page"
 
+# A sheet SVG stacks its pages: two A4 pages when the discs do not fit side by side.
+"$program" --export sheet.svg --layer sheet --diameter 180mm wheel.vol
+xmllint --noout sheet.svg
+grep -q 'width="210mm" height="594mm" viewBox="0 0 210 594"' sheet.svg || fail "sheet SVG pages"
+[ "$(cuts sheet.svg)" = 6 ] || fail "sheet SVG has $(cuts sheet.svg) closed cut paths, not 6"
+
 # --- JPEG is Export Volvelle's picture ---------------------------------------------
 "$program" --export front.jpg --size 300 wheel.vol
 [ "$($convert front.jpg -format '%wx%h %m' info:)" = "300x300 JPEG" ] || fail "JPEG size"
