@@ -156,7 +156,8 @@ QByteArray MadeWheel::svg(MadeLayer layer)
 
 bool MadeWheel::paintPages(QPagedPaintDevice &device, MadeLayer layer)
 {
-    const QSizeF pageMm = settings_.pageSize().size(QPageSize::Millimeter);
+    // The device's paper, as a print dialog may have changed it (portrait).
+    const QSizeF pageMm = device.pageLayout().pageSize().size(QPageSize::Millimeter);
     const std::vector<MadePage> pages = LayOutPages(layer, diameterMm_, pageMm, false);
     QPainter painter;
     for (size_t i = 0; i < pages.size(); ++i) {
@@ -164,15 +165,9 @@ bool MadeWheel::paintPages(QPagedPaintDevice &device, MadeLayer layer)
         const QPageLayout::Orientation orientation = page.sizeMm.width() > page.sizeMm.height()
                                                          ? QPageLayout::Landscape
                                                          : QPageLayout::Portrait;
-        if (i == 0) {
-            device.setPageLayout(QPageLayout(settings_.pageSize(), orientation, QMarginsF()));
-            if (!painter.begin(&device))
-                return false;
-        } else {
-            device.setPageOrientation(orientation);
-            if (!device.newPage())
-                return false;
-        }
+        device.setPageOrientation(orientation);
+        if (i == 0 ? !painter.begin(&device) : !device.newPage())
+            return false;
         // Millimetres from the paper's corner, whatever margins the device keeps.
         const QRect paper = device.pageLayout().fullRectPixels(device.logicalDpiX());
         const QRect printable = device.pageLayout().paintRectPixels(device.logicalDpiX());
@@ -194,6 +189,7 @@ QByteArray MadeWheel::pdf(MadeLayer layer)
         writer.setResolution(kPdfDotsPerInch);
         writer.setCreator(QStringLiteral("Orbiscribe"));
         writer.setTitle(documentName(document_));
+        writer.setPageLayout(QPageLayout(settings_.pageSize(), QPageLayout::Portrait, QMarginsF()));
         if (!paintPages(writer, layer))
             return QByteArray();
     }

@@ -26,8 +26,9 @@ public:
     // A PDF on the settings' page (a sheet may take two pages); empty when it
     // cannot be made.
     QByteArray pdf(MadeLayer layer);
-    // Every page on a paged device (a PDF writer, a printer) as vectors. False
-    // when the device cannot be painted on.
+    // Every page on a paged device (a PDF writer, a printer) as vectors, on
+    // the paper the device is set to, each page turned as its layout needs.
+    // False when the device cannot be painted on.
     bool paintPages(QPagedPaintDevice &device, MadeLayer layer);
     // A lossless picture. A disc is `pixels` square with the text scale of
     // Export Volvelle at that size; a sheet is its first page `pixels` wide.

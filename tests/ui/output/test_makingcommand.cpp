@@ -165,6 +165,17 @@ void TestMakingCommand::printSheetPrintsAtTheSettingsPage()
     QVERIFY(pdf.startsWith("%PDF"));
     QVERIFY(pdf.contains("/MediaBox [0 0 612"));
 
+    // Paper chosen in the print dialog wins over the settings' page.
+    QFile::remove(path);
+    prompts.printDialog = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(QPageSize::A3));
+        return true;
+    };
+    QVERIFY(RunPrintSheet(nullptr, document, prompts));
+    QVERIFY(readAll(path).contains("/MediaBox [0 0 842"));
+
     prompts.printDialog = [](QPrinter &) { return false; };
     QFile::remove(path);
     QVERIFY(!RunPrintSheet(nullptr, document, prompts));
