@@ -15,6 +15,7 @@
 #include <QThreadPool>
 #include <QTransform>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 
@@ -69,41 +70,46 @@ bool cellMayShow(double x, double y, double reach, int size)
 // itself one of the pool's. For cells of a few thousand pixels the waking and
 // waiting cost more than the drawing: twice the CPU time, and far more wall
 // time on a busy machine. So a page of cells is painted on pool threads while
-// the caller waits, a band of the page each; Qt then draws each cell in one
-// piece, which matches its split drawing but for a few levels in a rare
-// pixel. A band no pool thread is free for, or every band when the caller
-// already is a pool thread, is painted right here.
+// the caller waits: each takes the next band of the page until none is left,
+// so a band crowded with cells does not hold the others up. Qt then draws
+// each cell in one piece, which matches its split drawing but for a few
+// levels in a rare pixel. When no pool thread is free, or the caller already
+// is one, the bands are painted right here.
 template <typename PaintBand> void paintInBands(int bands, PaintBand &&paintBand)
 {
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int band = next++; band < bands; band = next++)
+            paintBand(band);
+    };
     QThreadPool *pool = QThreadPool::globalInstance();
     if (!pool || pool->contains(QThread::currentThread())) {
-        for (int band = 0; band < bands; ++band)
-            paintBand(band);
+        work();
         return;
     }
+    const int workers = std::clamp(QThread::idealThreadCount(), 1, bands);
     QSemaphore done;
     int started = 0;
-    for (int band = 0; band < bands; ++band) {
-        if (pool->tryStart([&paintBand, &done, band] {
-                paintBand(band);
+    for (int i = 0; i < workers; ++i) {
+        if (pool->tryStart([&work, &done] {
+                work();
                 done.release();
             }))
             ++started;
-        else
-            paintBand(band);
     }
+    if (started == 0)
+        work();
     done.acquire(started);
 }
 
-// Pages this large are split into bands painted side by side.
-constexpr int smallestBandedPage = 1024;
-constexpr int mostBands = 4;
+// Pages are split into bands about this high; a cell's text is laid out
+// again for each band it reaches, which costs little beside turning it.
+constexpr int bandHeight = 512;
+constexpr int mostBands = 16;
 
 int bandsFor(int size)
 {
-    if (size < smallestBandedPage)
-        return 1;
-    return std::clamp(QThread::idealThreadCount(), 1, mostBands);
+    return std::clamp(size / bandHeight, 1, mostBands);
 }
 
 // Qt's raster engine keeps rendered glyphs only up to 64 pixels and draws
@@ -265,7 +271,6 @@ void LayerRenderer::paintTextBand(QImage &band, int size, int top, float textSca
 {
     const int r = size / 2;
     const QTransform shift = QTransform::fromTranslate(0, -top);
-    const double bottom = top + band.height();
     QPainter painter(&band);
     painter.setTransform(shift);
     if (!made) {
@@ -279,8 +284,9 @@ void LayerRenderer::paintTextBand(QImage &band, int size, int top, float textSca
     const bool canWrite = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
     std::unique_ptr<CellPicture> cell;
     bool pictures = false;
-    QPointF middle;
-    double reach = 0;
+    QRectF cellArea;
+    // The band's own pixels (a cell's edge pixel may take a little of its neighbour).
+    const QRectF bandArea(-1.0, top - 1.0, size + 2.0, band.height() + 2.0);
     PictureCache pictureCache;
     forEachCell(
         size,
@@ -292,14 +298,12 @@ void LayerRenderer::paintTextBand(QImage &band, int size, int top, float textSca
             pictures = box.boxpictureflag;
             if (canWrite && !pictures)
                 cell->setFont(CellFont(box.boxtextfont, box.boxtextsize, textScale));
-            middle = QPointF(width / 2.0, height / 2.0);
-            reach = double(width) + double(height);
+            cellArea = QRectF(0, 0, width, height);
             return true;
         },
         [&](int, const QString &text, const QTransform &place) {
-            const double y = place.map(middle).y();
-            if (y + reach < top || y - reach > bottom)
-                return; // another band's
+            if (!place.mapRect(cellArea).intersects(bandArea))
+                return; // wholly off the band: nothing of it would show
             if (pictures)
                 cell->showPicture(pictureCache.get(*this, text));
             else
