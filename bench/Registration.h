@@ -1,5 +1,7 @@
 #pragma once
 
+#include <ostream>
+
 class ResultTable;
 
 // Each adds its benchmarks to Google Benchmark and their rows to the table.
@@ -7,3 +9,8 @@ void registerLargeDocumentBenchmarks(ResultTable &table);
 void registerRenderBenchmarks(ResultTable &table);
 void registerFileBenchmarks(ResultTable &table);
 void registerWheelBenchmarks(ResultTable &table);
+void registerMakingBenchmarks(ResultTable &table);
+
+// Times the command-line PNG export against rsvg-convert drawing the same
+// wheel's SVG, each a whole process, and prints both and their ratio.
+void printProcessComparison(std::ostream &out);

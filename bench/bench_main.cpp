@@ -21,8 +21,10 @@ int main(int argc, char **argv)
     registerRenderBenchmarks(table);
     registerFileBenchmarks(table);
     registerWheelBenchmarks(table);
+    registerMakingBenchmarks(table);
     benchmark::RunSpecifiedBenchmarks(&table);
     table.print(std::cout);
+    printProcessComparison(std::cout);
     benchmark::Shutdown();
     return 0;
 }

@@ -18,7 +18,15 @@ desktop="$prefix/share/applications/orbiscribe.desktop"
 grep -qx 'Exec=orbiscribe %F' "$desktop" || { echo "FAIL: Exec line" >&2; exit 1; }
 grep -q '^MimeType=.*application/x-orbiscribe-volvelle;' "$desktop" || { echo "FAIL: MimeType line" >&2; exit 1; }
 grep -q 'glob pattern="\*.vol"' "$prefix/share/mime/packages/orbiscribe.xml" || { echo "FAIL: .vol glob" >&2; exit 1; }
-if command -v desktop-file-validate >/dev/null 2>&1; then
-  desktop-file-validate "$desktop"
-fi
+# No warnings or hints either (one main category).
+report=$(desktop-file-validate "$desktop" 2>&1) || { echo "FAIL: desktop entry: $report" >&2; exit 1; }
+[ -z "$report" ] || { echo "FAIL: desktop entry: $report" >&2; exit 1; }
+
+# The caches are refreshed under the prefix given at install time, not the
+# one the build was configured with.
+[ -s "$prefix/share/mime/globs2" ] || { echo "FAIL: MIME cache not refreshed under $prefix" >&2; exit 1; }
+grep -q 'application/x-orbiscribe-volvelle:\*\.vol' "$prefix/share/mime/globs2" \
+  || { echo "FAIL: .vol is not registered under $prefix" >&2; exit 1; }
+grep -q 'application/x-orbiscribe-volvelle=orbiscribe.desktop' "$prefix/share/applications/mimeinfo.cache" \
+  || { echo "FAIL: desktop database not refreshed under $prefix" >&2; exit 1; }
 echo "install layout ok"

@@ -2,7 +2,10 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
@@ -17,6 +20,12 @@ constexpr float smallestPixels = 1.0f;
 constexpr int dotsPerMeterAt72 = 2835;
 // The width an unwrapped line may take, as Qt's own unwrapped text uses.
 constexpr qreal unwrappedWidth = 0x01000000;
+
+void setDotsAt72(QImage &image)
+{
+    image.setDotsPerMeterX(dotsPerMeterAt72);
+    image.setDotsPerMeterY(dotsPerMeterAt72);
+}
 
 } // namespace
 
@@ -33,35 +42,25 @@ QFont CellFont(const QString &family, float points, float textScale)
     return font;
 }
 
-CellPicture::CellPicture(int width, int height)
-    : image_(width, height, QImage::Format_RGB32)
+CellTextPainter::CellTextPainter(int width, int height)
+    : device_(1, 1, QImage::Format_RGB32)
+    , width_(width)
+    , height_(height)
+    , margin_(margin)
 {
-    if (image_.isNull())
-        return;
-    image_.setDotsPerMeterX(dotsPerMeterAt72);
-    image_.setDotsPerMeterY(dotsPerMeterAt72);
-    if (!painter_.begin(&image_))
-        return;
-    painter_.setPen(Qt::black);
-    painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+    setDotsAt72(device_);
 }
 
-void CellPicture::setFont(const QFont &font)
+void CellTextPainter::setFont(const QFont &font)
 {
-    font_ = QFont(font, &image_);
-    ascent_ = QFontMetricsF(font_, &image_).ascent();
+    font_ = QFont(font, &device_);
+    ascent_ = QFontMetricsF(font_, &device_).ascent();
     hasFont_ = true;
-    wrapWidth_ = image_.width() - 2 * margin;
+    wrapWidth_ = width_ - 2 * margin_;
     // A word longer than the wrap width is broken rather than lost past the edge.
-    option_.setWrapMode(wrapWidth_ > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                       : QTextOption::NoWrap);
+    option_.setWrapMode(wrapWidth_ > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     // Lines start at the left margin whatever the script's direction.
     option_.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-}
-
-void CellPicture::clear()
-{
-    painter_.fillRect(image_.rect(), Qt::white);
 }
 
 namespace {
@@ -94,14 +93,14 @@ QString wordAround(const QString &text, int at)
 
 } // namespace
 
-qreal CellPicture::layOut(QTextLayout &layout, bool allLines) const
+qreal CellTextPainter::layOut(QTextLayout &layout, bool allLines) const
 {
     layout.setTextOption(option_);
     layout.beginLayout();
     qreal top = 0.0;
     qreal firstAscent = -1.0;
     // Lines that would start below the cell cannot show; drawing stops there.
-    const qreal lastTop = image_.height() - margin;
+    const qreal lastTop = height_ - margin_;
     while (allLines || top < lastTop) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
@@ -114,26 +113,28 @@ qreal CellPicture::layOut(QTextLayout &layout, bool allLines) const
     }
     layout.endLayout();
     // The first baseline sits at the font's ascent below the top margin.
-    return margin + ascent_ - std::max<qreal>(firstAscent, 0.0);
+    return margin_ + ascent_ - std::max<qreal>(firstAscent, 0.0);
 }
 
-void CellPicture::showText(const QString &text)
+void CellTextPainter::draw(QPainter &painter, const QString &text) const
 {
-    clear();
     if (text.isEmpty() || !hasFont_)
         return;
-    QTextLayout layout(withLineSeparators(text), font_, &image_);
-    const qreal shift = layOut(layout, false);
-    layout.draw(&painter_, QPointF(margin, shift));
+    QTextLayout layout(withLineSeparators(text), font_, const_cast<QImage *>(&device_));
+    const QPointF at(margin_, layOut(layout, false));
+    if (outlines_)
+        drawOutlines(painter, layout, at);
+    else
+        layout.draw(&painter, at);
 }
 
-CellPicture::TextFit CellPicture::measureText(const QString &text)
+CellTextPainter::TextFit CellTextPainter::measure(const QString &text) const
 {
     TextFit fit;
     if (text.isEmpty() || !hasFont_)
         return fit;
     const QString lines = withLineSeparators(text);
-    QTextLayout layout(lines, font_, &image_);
+    QTextLayout layout(lines, font_, const_cast<QImage *>(&device_));
     const qreal shift = layOut(layout, true);
     fit.empty = false;
     fit.lines = layout.lineCount();
@@ -141,7 +142,7 @@ CellPicture::TextFit CellPicture::measureText(const QString &text)
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, lines);
     for (int i = 0; i < fit.lines; ++i) {
         const QTextLine line = layout.lineAt(i);
-        if (shift + line.y() + line.ascent() + line.descent() <= image_.height() + 0.01)
+        if (shift + line.y() + line.ascent() + line.descent() <= height_ + 0.01)
             ++fit.linesInside;
         if (line.naturalTextWidth() > width + 0.01)
             fit.tooNarrow = true;
@@ -155,6 +156,46 @@ CellPicture::TextFit CellPicture::measureText(const QString &text)
         }
     }
     return fit;
+}
+
+void CellTextPainter::drawOutlines(QPainter &painter, const QTextLayout &layout, const QPointF &at) const
+{
+    QPainterPath glyphs;
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    for (const QGlyphRun &run : runs) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
+            glyphs.addPath(font.pathForGlyph(indexes[i]).translated(at + positions[i]));
+    }
+    glyphs.setFillRule(Qt::WindingFill);
+    painter.fillPath(glyphs, painter.pen().color());
+}
+
+CellPicture::CellPicture(int width, int height, qreal textMargin)
+    : image_(width, height, QImage::Format_RGB32)
+    , text_(width, height)
+{
+    text_.setMargin(textMargin);
+    if (image_.isNull())
+        return;
+    setDotsAt72(image_);
+    if (!painter_.begin(&image_))
+        return;
+    painter_.setPen(Qt::black);
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+}
+
+void CellPicture::clear()
+{
+    painter_.fillRect(image_.rect(), Qt::white);
+}
+
+void CellPicture::showText(const QString &text)
+{
+    clear();
+    text_.draw(painter_, text);
 }
 
 void CellPicture::showPicture(const QImage &picture)

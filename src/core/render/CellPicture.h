@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
-#include <QTextLayout>
 #include <QTextOption>
 
 // The font of a column's cells: the named family (the default font when the
@@ -12,26 +11,28 @@
 // 0 stands for the default 12 points.
 QFont CellFont(const QString &family, float points, float textScale);
 
-// One column's cell picture, reused for every row because every row's cell of
-// a column has the same size and font. Each row starts white; text runs from
-// (3, ascent + 3) wrapped to the width less a 3-pixel margin on both sides and
-// is cut at the cell's edges; a picture is stretched over the whole cell.
-// Pixels are measured at 72 per inch, so a point is a pixel.
-class CellPicture
+// Lays out and draws a column's cell text onto any painter whose coordinates
+// are the cell's own (origin at its top-left corner, one unit a layer pixel),
+// so a picture, a PDF and an SVG break lines alike. Text runs from
+// (3, ascent + 3) wrapped to the width less a 3-pixel margin on both sides
+// (the margin can be set);
+// lines starting below the cell are not laid out. It neither clears nor clips.
+// Fonts are resolved at 72 per inch, so a point is a pixel.
+class CellTextPainter
 {
 public:
-    CellPicture(int width, int height);
-    CellPicture(const CellPicture &) = delete;
-    CellPicture &operator=(const CellPicture &) = delete;
-
-    // False when the picture could not be allocated.
-    bool isValid() const { return painter_.isActive(); }
+    CellTextPainter(int width, int height);
 
     // Text needs the font database of a GUI application; without a font set,
-    // showText leaves the cell white.
+    // draw draws nothing.
     void setFont(const QFont &font);
-    void showText(const QString &text);
-    // How showText would lay the text out, without drawing it: whether every
+    // Glyphs as filled outlines instead of text, for engravers.
+    void setOutlines(bool outlines) { outlines_ = outlines; }
+    // The margin in cell units; 3 unless set. Call before setFont.
+    void setMargin(qreal margin) { margin_ = margin; }
+    void draw(QPainter &painter, const QString &text) const;
+
+    // How draw would lay the text out, without drawing it: whether every
     // line lies inside the cell and whether a word had to be broken.
     struct TextFit
     {
@@ -42,22 +43,52 @@ public:
         QString brokenWord;       // the first word split across two lines
         bool fits() const { return lines == linesInside && !tooNarrow && brokenWord.isEmpty(); }
     };
-    TextFit measureText(const QString &text);
+    TextFit measure(const QString &text) const;
+
+private:
+    // Lays out the lines that can show (every line when `allLines`) the one
+    // way draw does; returns where the first line's top goes.
+    qreal layOut(class QTextLayout &layout, bool allLines) const;
+    void drawOutlines(QPainter &painter, const class QTextLayout &layout, const QPointF &at) const;
+
+    QImage device_; // a 72-per-inch device fonts are measured on
+    int width_;
+    int height_;
+    QFont font_;
+    QTextOption option_;
+    qreal margin_;
+    qreal ascent_ = 0.0;
+    qreal wrapWidth_ = 0.0;
+    bool hasFont_ = false;
+    bool outlines_ = false;
+};
+
+// One column's cell picture, reused for every row because every row's cell of
+// a column has the same size and font. Each row starts white; text is drawn
+// by a CellTextPainter and cut at the cell's edges; a picture is stretched
+// over the whole cell.
+class CellPicture
+{
+public:
+    // Text margins of `margin` pixels; 3 unless given.
+    CellPicture(int width, int height, qreal textMargin = 3.0);
+    CellPicture(const CellPicture &) = delete;
+    CellPicture &operator=(const CellPicture &) = delete;
+
+    // False when the picture could not be allocated.
+    bool isValid() const { return painter_.isActive(); }
+
+    void setFont(const QFont &font) { text_.setFont(font); }
+    void showText(const QString &text);
+    CellTextPainter::TextFit measureText(const QString &text) const { return text_.measure(text); }
     void showPicture(const QImage &picture);
 
     const QImage &image() const { return image_; }
 
 private:
     void clear();
-    // Lays out every line the text takes (all of them when `allLines`, else
-    // only those that can show) the one way showText draws them.
-    qreal layOut(QTextLayout &layout, bool allLines) const;
 
     QImage image_;
     QPainter painter_;
-    QFont font_;
-    QTextOption option_;
-    qreal ascent_ = 0.0;
-    qreal wrapWidth_ = 0.0;
-    bool hasFont_ = false;
+    CellTextPainter text_;
 };

@@ -13,7 +13,7 @@ namespace {
 // Cells beyond this edge (in points) are runaway boxes no wheel is made with.
 constexpr double largestCellPoints = 32767.0;
 
-QString describe(const CellPicture::TextFit &fit)
+QString describe(const CellTextPainter::TextFit &fit)
 {
     if (fit.linesInside < fit.lines)
         return fit.lines == 1 ? QStringLiteral("its line is taller than the window")
@@ -40,21 +40,22 @@ std::vector<MisfitCell> CheckFit(const VolvelleDocument &document, const Length 
         const double height = radius * double(box.boxdy);
         const bool drawable = width >= 1.0 && height >= 1.0 && width <= largestCellPoints
                               && height <= largestCellPoints;
-        std::optional<CellPicture> cell;
+        // Measured on a point-sized cell: the made text keeps its point size
+        // and a 3-point margin.
+        std::optional<CellTextPainter> cell;
         if (drawable) {
             cell.emplace(int(width), int(height));
-            if (cell->isValid())
-                cell->setFont(CellFont(box.boxtextfont, box.boxtextsize, 1.0f));
+            cell->setFont(CellFont(box.boxtextfont, box.boxtextsize, 1.0f));
         }
         for (int row = 0; row < document.rows(); ++row) {
             const QString text = document.cell(row, column);
             if (text.isEmpty())
                 continue;
-            if (!cell || !cell->isValid()) {
+            if (!cell) {
                 misfits.push_back({row, column, QStringLiteral("the window is too small for any text")});
                 continue;
             }
-            const CellPicture::TextFit fit = cell->measureText(text);
+            const CellTextPainter::TextFit fit = cell->measure(text);
             if (!fit.fits())
                 misfits.push_back({row, column, describe(fit)});
         }

@@ -17,9 +17,11 @@
 #include <QThreadPool>
 #include <QTransform>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -30,6 +32,9 @@ const QColor fallbackHighlight(48, 140, 198);
 // is a runaway drag; no picture that size is made.
 constexpr float largestCellInDiameters = 2.0f;
 constexpr float largestImageEdge = 32767.0f;
+constexpr double cellMarginPixels = 3.0;
+// Glyphs up to this many pixels are rendered once and kept by Qt.
+constexpr int largestCachedGlyph = 256;
 
 // A row copy is drawn only once it has moved this far (in pixels) from the
 // last copy drawn of its box; nearer ones would cover the same pixels.
@@ -84,27 +89,62 @@ bool cellMayShow(double x, double y, double reach, int size)
 // its global thread pool and waits for them, unless the painting thread is
 // itself one of the pool's. For cells of a few thousand pixels the waking and
 // waiting cost more than the drawing: twice the CPU time, and far more wall
-// time on a busy machine. So a page of cells is painted on one pool thread
-// while the caller waits; Qt then draws each cell in one piece, which matches
-// its split drawing but for a few levels in a rare pixel. When no pool thread
-// is free, or the caller already is one, the page is painted right here.
-template <typename Paint> void paintUnsplit(Paint &&paint)
+// time on a busy machine. So a page of cells is painted on pool threads while
+// the caller waits: each takes the next band of the page until none is left,
+// so a band crowded with cells does not hold the others up. Qt then draws
+// each cell in one piece, which matches its split drawing but for a few
+// levels in a rare pixel. When no pool thread is free, or the caller already
+// is one, the bands are painted right here.
+template <typename PaintBand> void paintInBands(int bands, PaintBand &&paintBand)
 {
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int band = next++; band < bands; band = next++)
+            paintBand(band);
+    };
     QThreadPool *pool = QThreadPool::globalInstance();
     if (!pool || pool->contains(QThread::currentThread())) {
-        paint();
+        work();
         return;
     }
+    const int workers = std::clamp(QThread::idealThreadCount(), 1, bands);
     QSemaphore done;
-    const bool started = pool->tryStart([&paint, &done] {
-        paint();
-        done.release();
-    });
-    if (!started) {
-        paint();
-        return;
+    int started = 0;
+    for (int i = 0; i < workers; ++i) {
+        if (pool->tryStart([&work, &done] {
+                work();
+                done.release();
+            }))
+            ++started;
     }
-    done.acquire();
+    if (started == 0)
+        work();
+    done.acquire(started);
+}
+
+// Pages are split into bands about this high; a cell's text is laid out
+// again for each band it reaches, which costs little beside turning it.
+constexpr int bandHeight = 512;
+constexpr int mostBands = 16;
+
+int bandsFor(int size)
+{
+    return std::clamp(size / bandHeight, 1, mostBands);
+}
+
+// Qt's raster engine keeps rendered glyphs only up to 64 pixels and draws
+// larger ones as outlines every time, which made the text of a print picture
+// (12 points at 7.6 pixels a point) cost over a second. The limit is read once,
+// on the first text drawn, so it is raised before any renderer draws; a value
+// the user set is kept.
+void raiseGlyphCacheLimit()
+{
+    static const bool raised = [] {
+        if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
+            qputenv("QT_MAX_CACHED_GLYPH_SIZE", QByteArray::number(largestCachedGlyph));
+        return true;
+    }();
+    Q_UNUSED(raised);
 }
 
 } // namespace
@@ -118,6 +158,7 @@ LayerRenderer::LayerRenderer(VolvelleDocument &document, const QColor &highlight
     : document_(document)
     , highlight_(highlight)
 {
+    raiseGlyphCacheLimit();
 }
 
 LayerRenderer::~LayerRenderer() = default;
@@ -309,39 +350,49 @@ QImage LayerRenderer::frontPageWithCopies(int size)
 
 QImage LayerRenderer::CreateTextPage(int size, float textScale, int curbox)
 {
+    return textPage(size, textScale, curbox, false);
+}
+
+QImage LayerRenderer::CreateMadeTextPicture(int size, float textScale)
+{
+    return textPage(size, textScale, -1, true);
+}
+
+QImage LayerRenderer::textPage(int size, float textScale, int curbox, bool made)
+{
     CreatePolylineList(document_, curbox, highlight_, currentList_);
     QImage page = blankPage(size);
     if (page.isNull())
         return page;
-    paintUnsplit([&] { paintTextPage(page, textScale); });
+    // A placeholder made before the bands start, so they only read it.
+    for (const Box &box : document_.boxes()) {
+        if (box.boxpictureflag && errorPicture_.isNull())
+            errorPicture_ = MakePlaceholderPicture();
+    }
+    const int bands = bandsFor(size);
+    uchar *bits = page.bits();
+    paintInBands(bands, [&](int band) {
+        const int top = size * band / bands;
+        const int bottom = size * (band + 1) / bands;
+        QImage part(bits + qsizetype(top) * page.bytesPerLine(), size, bottom - top, page.bytesPerLine(),
+                    page.format());
+        paintTextBand(part, size, top, textScale, made);
+    });
     if (cancelled())
         return QImage();
     return page;
 }
 
-void LayerRenderer::paintTextPage(QImage &page, float textScale)
+template <typename Column, typename Cell>
+void LayerRenderer::forEachCell(int size, Column &&column, Cell &&cell)
 {
-    const int size = page.width();
-    const int r = size / 2;
-    QPainter painter(&page);
-    painter.setPen(Qt::black);
-    drawOvalOutline(painter, 0, 0, 2 * r, 2 * r);
-    drawOvalOutline(painter, r - 2, r - 2, 5, 5);
-
     const int rows = document_.rows();
     if (rows == 0)
         return;
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-
+    const int r = size / 2;
     const float step = static_cast<float>(2.0 * M_PI / rows);
     const float radius = static_cast<float>(r);
     const float largestCellEdge = std::min(largestImageEdge, largestCellInDiameters * 2.0f * radius);
-    // Fonts need the font database, which only a GUI application has.
-    const bool canWrite = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-    // Cells in a row often name the same picture; only the last one read is
-    // kept, so a wheel of large photographs never holds them all at once.
-    QString lastPictureName;
-    QImage lastPicture;
 
     const int columns = std::min(document_.columns(), static_cast<int>(document_.boxes().size()));
     for (int i = 0; i < columns; ++i) {
@@ -353,12 +404,8 @@ void LayerRenderer::paintTextPage(QImage &page, float textScale)
             continue;
         const int cellWidth = static_cast<int>(w);
         const int cellHeight = static_cast<int>(h);
-
-        CellPicture cell(cellWidth, cellHeight);
-        if (!cell.isValid())
+        if (!column(i, box, cellWidth, cellHeight))
             continue;
-        if (canWrite && !box.boxpictureflag)
-            cell.setFont(CellFont(box.boxtextfont, box.boxtextsize, textScale));
         const double reach = double(cellWidth) + double(cellHeight);
 
         const int k = box.boxpolylinenumber;
@@ -391,25 +438,141 @@ void LayerRenderer::paintTextPage(QImage &page, float textScale)
             if (!cellMayShow(x, y, reach, size) || !std::isfinite(theta))
                 continue;
 
-            const QString text = document_.cell(j, i);
-            if (box.boxpictureflag) {
-                if (lastPicture.isNull() || text != lastPictureName) {
-                    lastPicture = GetNamedPicture(text);
-                    lastPictureName = text;
-                }
-                cell.showPicture(lastPicture);
-            } else {
-                cell.showText(text);
-            }
-
             // Turned counter-clockwise on the page, which is -theta with y down.
             QTransform place = QTransform::fromTranslate(std::trunc(x), std::trunc(y));
             place.rotateRadians(-double(theta));
-            painter.setTransform(place);
-            painter.drawImage(QPoint(-cellWidth / 2, -cellHeight / 2), cell.image());
+            place.translate(-cellWidth / 2, -cellHeight / 2);
+            cell(j, document_.cell(j, i), place);
         }
     }
 }
+
+const QImage &LayerRenderer::PictureCache::get(LayerRenderer &renderer, const QString &name)
+{
+    // Cells in a row often name the same picture; only the last one read is
+    // kept, so a wheel of large photographs never holds them all at once.
+    if (picture.isNull() || name != this->name) {
+        picture = renderer.GetNamedPicture(name);
+        this->name = name;
+    }
+    return picture;
+}
+
+void LayerRenderer::paintTextBand(QImage &band, int size, int top, float textScale, bool made)
+{
+    const int r = size / 2;
+    const QTransform shift = QTransform::fromTranslate(0, -top);
+    QPainter painter(&band);
+    painter.setTransform(shift);
+    if (!made) {
+        painter.setPen(Qt::black);
+        drawOvalOutline(painter, 0, 0, 2 * r, 2 * r);
+        drawOvalOutline(painter, r - 2, r - 2, 5, 5);
+    }
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+
+    // Fonts need the font database, which only a GUI application has.
+    const bool canWrite = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    std::unique_ptr<CellPicture> cell;
+    bool pictures = false;
+    QRectF cellArea;
+    // The band's own pixels (a cell's edge pixel may take a little of its neighbour).
+    const QRectF bandArea(-1.0, top - 1.0, size + 2.0, band.height() + 2.0);
+    PictureCache pictureCache;
+    forEachCell(
+        size,
+        [&](int, const Box &box, int width, int height) {
+            cell = made ? std::make_unique<CellPicture>(width, height, cellMarginPixels * double(textScale))
+                        : std::make_unique<CellPicture>(width, height);
+            if (!cell->isValid())
+                return false;
+            pictures = box.boxpictureflag;
+            if (canWrite && !pictures)
+                cell->setFont(CellFont(box.boxtextfont, box.boxtextsize, textScale));
+            cellArea = QRectF(0, 0, width, height);
+            return true;
+        },
+        [&](int, const QString &text, const QTransform &place) {
+            if (!place.mapRect(cellArea).intersects(bandArea))
+                return; // wholly off the band: nothing of it would show
+            if (pictures)
+                cell->showPicture(pictureCache.get(*this, text));
+            else
+                cell->showText(text);
+            painter.setTransform(place * shift);
+            painter.drawImage(QPoint(0, 0), cell->image());
+        });
+}
+
+void LayerRenderer::PaintMadeFront(QPainter &painter, int size)
+{
+    const QImage &backdrop = document_.backimage();
+    if (backdrop.isNull() || size < 1)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(0, 0, size, size), backdrop, QRectF(backdrop.rect()));
+    painter.restore();
+}
+
+void LayerRenderer::PaintMadeText(CellCanvas &canvas, int size, float textScale, bool outlines)
+{
+    if (size < 1)
+        return;
+    CreatePolylineList(document_, -1, highlight_, currentList_);
+    const bool canWrite = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    std::unique_ptr<CellTextPainter> textPainter;
+    QSize cellSize;
+    bool pictures = false;
+    PictureCache pictureCache;
+    forEachCell(
+        size,
+        [&](int, const Box &box, int width, int height) {
+            cellSize = QSize(width, height);
+            pictures = box.boxpictureflag;
+            textPainter = std::make_unique<CellTextPainter>(width, height);
+            textPainter->setOutlines(outlines);
+            // Three points on paper, as a picture at 72 per inch has three pixels.
+            textPainter->setMargin(cellMarginPixels * double(textScale));
+            if (canWrite && !pictures)
+                textPainter->setFont(CellFont(box.boxtextfont, box.boxtextsize, textScale));
+            return true;
+        },
+        [&](int, const QString &text, const QTransform &place) {
+            QPainter &painter = canvas.beginCell(place, cellSize);
+            const QRectF area(QPointF(0, 0), QSizeF(cellSize));
+            painter.fillRect(area, Qt::white);
+            if (pictures) {
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                const QImage &picture = pictureCache.get(*this, text);
+                painter.drawImage(area, picture, QRectF(picture.rect()));
+            } else {
+                painter.setPen(Qt::black);
+                textPainter->draw(painter, text);
+            }
+            canvas.endCell();
+        });
+}
+
+ClippingCellCanvas::ClippingCellCanvas(QPainter &painter)
+    : painter_(painter)
+    , base_(painter.transform())
+{
+}
+
+QPainter &ClippingCellCanvas::beginCell(const QTransform &place, const QSize &cell)
+{
+    painter_.save();
+    painter_.setTransform(place * base_);
+    painter_.setClipRect(QRect(QPoint(0, 0), cell));
+    return painter_;
+}
+
+void ClippingCellCanvas::endCell()
+{
+    painter_.restore();
+}
+
 
 void LayerRenderer::drawBoxesWithCopies(QPainter &painter, const TwoDConverter &converter, int rows, int from,
                                         int to, const QRect &clip) const

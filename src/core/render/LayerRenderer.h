@@ -4,12 +4,39 @@
 
 #include <QColor>
 #include <QImage>
+#include <QTransform>
 #include <atomic>
 #include <memory>
 
 class QPainter;
 class TwoDConverter;
 class VolvelleDocument;
+
+// Where a made text layer's cells are drawn. Each cell is drawn on the painter
+// beginCell returns, in the cell's own coordinates (origin at its top-left
+// corner, one unit a layer pixel), and must show clipped to its size.
+class CellCanvas
+{
+public:
+    virtual ~CellCanvas() = default;
+    // place maps the cell's coordinates to the layer's pixels.
+    virtual QPainter &beginCell(const QTransform &place, const QSize &cell) = 0;
+    virtual void endCell() = 0;
+};
+
+// Cells on one painter that clips (a picture, a PDF, a printer); the
+// painter's transform on construction maps layer pixels onto the device.
+class ClippingCellCanvas : public CellCanvas
+{
+public:
+    explicit ClippingCellCanvas(QPainter &painter);
+    QPainter &beginCell(const QTransform &place, const QSize &cell) override;
+    void endCell() override;
+
+private:
+    QPainter &painter_;
+    QTransform base_;
+};
 
 // Renders the two square layers of one document. The canvas, the export, the
 // clipboard and printing all call these with different sizes. Each render
@@ -36,6 +63,20 @@ public:
     // pictures far more cheaply from such a thread.
     QImage CreateTextPage(int size, float textScale, int curbox);
 
+    // The made layers, for printing and cutting. Coordinates are the layer's
+    // pixels, a square of `size`; the disc outline, the pivot and the windows
+    // are cut lines (see CutOutlines) and are not drawn here. The front is its
+    // backdrop only: its windows are holes, never filled or highlighted. The
+    // text layer is every row's cells, text kept as text unless `outlines`,
+    // their margins scaled with the text so lines break as they do at 72 per
+    // inch.
+    void PaintMadeFront(QPainter &painter, int size);
+    // The made text layer as a picture, drawn as CreateTextPage draws (the
+    // same speed and pixels) but without the outline and pivot, and with the
+    // margins of PaintMadeText.
+    QImage CreateMadeTextPicture(int size, float textScale);
+    void PaintMadeText(CellCanvas &canvas, int size, float textScale, bool outlines);
+
     // The picture a picture-mode cell names, or the framed "?" placeholder.
     QImage GetNamedPicture(const QString &name);
 
@@ -50,8 +91,24 @@ public:
     QColor highlight() const { return highlight_; }
 
 private:
-    // The outline, pivot and every row's cells, onto a white page.
-    void paintTextPage(QImage &page, float textScale);
+    // The last picture a picture-mode cell named, kept by one painting thread.
+    struct PictureCache
+    {
+        const QImage &get(LayerRenderer &renderer, const QString &name);
+        QString name;
+        QImage picture;
+    };
+
+    // The outline, pivot and every row's cells that reach the band, which
+    // holds the page's rows from `top` down; `made` as CreateMadeTextPicture.
+    void paintTextBand(QImage &band, int size, int top, float textScale, bool made);
+    QImage textPage(int size, float textScale, int curbox, bool made);
+    // Calls column(index, box, width, height) for each column whose cells can
+    // be drawn (false skips it), then cell(row, text, place) for each row's
+    // cell that may show on a page of `size`, place turning the cell's own
+    // coordinates into the page's.
+    template <typename Column, typename Cell>
+    void forEachCell(int size, Column &&column, Cell &&cell);
     // The backdrop, the disc's outline and the pivot mark.
     void drawDisc(QPainter &painter, int size) const;
     // Boxes `from` to `to` - 1, each followed by its light-grey copy for every

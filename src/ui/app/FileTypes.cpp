@@ -24,6 +24,9 @@ constexpr Row table[] = {
     {"pImageTiff", "image/tiff", ".jfx;.tif;.tiff", "TIFF", "????"},
     {"pImageXPict", "image/x-pict", ".mac;.pct;.pic;.pict", "PICT", "????"},
     {"pImageXBmp", "image/x-bmp", ".bmp", "????", "????"},
+    {"pImagePng", "image/png", ".png", "PNGf", "????"},
+    {"pImageSvg", "image/svg+xml", ".svg", "svg ", "????"},
+    {"pApplicationPdf", "application/pdf", ".pdf", "PDF ", "????"},
 };
 
 std::vector<FileType> buildTypes()

@@ -85,9 +85,11 @@ void Menu::Untitled1()
     addItem(file, "FileImportBackdrop", "Import Backdrop", "Ctrl+B", false);
     addSeparator(file, "UntitledMenu7", true);
     addItem(file, "FileExportVolvelle", "Export Volvelle", "Ctrl+E", false);
+    addItem(file, "FileExportForMaking", "Export for Making…", QString(), false);
     addSeparator(file, "UntitledMenu6", false);
     addItem(file, "FilePageSetup", "Page Setup", QString(), false);
     addItem(file, "FilePrint", "Print", "Ctrl+P", false);
+    addItem(file, "FilePrintSheet", "Print Sheet…", QString(), false);
     addItem(file, "FilePreview", "Preview", "Ctrl+R", false);
     addSeparator(file, "UntitledMenu5", false);
     QAction *quit = addItem(file, "FileQuit", "Quit", "Ctrl+Q", true);

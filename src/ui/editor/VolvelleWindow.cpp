@@ -14,6 +14,7 @@
 #include "ui/prompts/Prompts.h"
 #include "ui/output/ExportDialog.h"
 #include "ui/output/FitWarning.h"
+#include "ui/output/MakingCommand.h"
 #include "ui/output/OutputCommand.h"
 #include "ui/output/PrintWindow.h"
 
@@ -302,6 +303,8 @@ void VolvelleWindow::AddMenuHandlers()
         {"FileImportBackdrop", plain(&VolvelleWindow::_FileImportBackdrop_Action, this)},
         {"FileExportVolvelle", plain(&VolvelleWindow::_FileExportVolvelle_Action, this)},
         {"FilePrint", plain(&VolvelleWindow::_FilePrint_Action, this)},
+        {"FileExportForMaking", plain(&VolvelleWindow::_FileExportForMaking_Action, this)},
+        {"FilePrintSheet", plain(&VolvelleWindow::_FilePrintSheet_Action, this)},
         {"EditCopy", plain(&VolvelleWindow::_EditCopy_Action, this)},
         {"EditUndo", plain(&VolvelleWindow::_EditUndo_Action, this)},
         {"EditRedo", plain(&VolvelleWindow::_EditRedo_Action, this)},
@@ -336,7 +339,8 @@ bool VolvelleWindow::handleMenuCommand(const QString &name, int index)
 void VolvelleWindow::Event_EnableMenuItems(Menu &menu)
 {
     for (const char *name : {"FileClose", "FileSave", "FileSaveAs", "FileImportData", "FileImportBackdrop",
-                             "FileExportVolvelle", "FilePageSetup", "FilePrint", "FilePreview", "EditCopy",
+                             "FileExportVolvelle", "FileExportForMaking", "FilePageSetup", "FilePrint",
+                             "FilePrintSheet", "FilePreview", "EditCopy",
                              "ColumnsInsert", "ColumnsFont", "OneFont", "ColumnsSize", "OneSize",
                              "ColumnsShowPicture"})
         menu.enable(QString::fromLatin1(name));
@@ -625,6 +629,18 @@ bool VolvelleWindow::_FilePrint_Action()
         return true;
     PrintWindow dialog(document_, renderer_, curbox_, prompts_, this);
     prompts_.execDialog(dialog);
+    return true;
+}
+
+bool VolvelleWindow::_FileExportForMaking_Action()
+{
+    RunExportForMaking(this, document_, prompts_);
+    return true;
+}
+
+bool VolvelleWindow::_FilePrintSheet_Action()
+{
+    RunPrintSheet(this, document_, prompts_);
     return true;
 }
 

@@ -79,6 +79,8 @@ public:
     bool _FileImportBackdrop_Action();
     bool _FileExportVolvelle_Action();
     bool _FilePrint_Action();
+    bool _FileExportForMaking_Action();
+    bool _FilePrintSheet_Action();
     bool _EditCopy_Action();
     bool _EditUndo_Action();
     bool _EditRedo_Action();

@@ -36,6 +36,9 @@ private slots:
             {"pImageTiff", "image/tiff", ".jfx;.tif;.tiff", "TIFF", "????"},
             {"pImageXPict", "image/x-pict", ".mac;.pct;.pic;.pict", "PICT", "????"},
             {"pImageXBmp", "image/x-bmp", ".bmp", "????", "????"},
+            {"pImagePng", "image/png", ".png", "PNGf", "????"},
+            {"pImageSvg", "image/svg+xml", ".svg", "svg ", "????"},
+            {"pApplicationPdf", "application/pdf", ".pdf", "PDF ", "????"},
         };
         const auto &types = FileTypes::all();
         QCOMPARE(types.size(), std::size(expected));
@@ -53,7 +56,7 @@ private slots:
         const FileTypes::FileType *type = FileTypes::find(QStringLiteral("Image/JPEG"));
         QVERIFY(type);
         QCOMPARE(type->name, QStringLiteral("image/jpeg"));
-        QCOMPARE(FileTypes::find(QStringLiteral("image/png")), nullptr);
+        QCOMPARE(FileTypes::find(QStringLiteral("image/webp")), nullptr);
         QCOMPARE(FileTypes::find(QString()), nullptr);
     }
 
@@ -109,9 +112,9 @@ private slots:
 
     void unknownNamesAreSkipped()
     {
-        QCOMPARE(FileTypes::nameFilter(QStringLiteral("image/png;volvelle")), QStringLiteral("volvelle (*.vol)"));
-        QVERIFY(FileTypes::nameFilter(QStringLiteral("image/png")).isEmpty());
-        QVERIFY(FileTypes::nameFilters({QStringLiteral("image/png"), QString()}).isEmpty());
+        QCOMPARE(FileTypes::nameFilter(QStringLiteral("image/webp;volvelle")), QStringLiteral("volvelle (*.vol)"));
+        QVERIFY(FileTypes::nameFilter(QStringLiteral("image/webp")).isEmpty());
+        QVERIFY(FileTypes::nameFilters({QStringLiteral("image/webp"), QString()}).isEmpty());
     }
 
     void bareExtensionIsNotAFileOfThatType()

@@ -33,9 +33,11 @@ class MenuTest : public QObject
                     {"FileImportBackdrop", "Import Backdrop", "Ctrl+B", false},
                     {"UntitledMenu7", "-", "", true},
                     {"FileExportVolvelle", "Export Volvelle", "Ctrl+E", false},
+                    {"FileExportForMaking", "Export for Making…", "", false},
                     {"UntitledMenu6", "-", "", false},
                     {"FilePageSetup", "Page Setup", "", false},
                     {"FilePrint", "Print", "Ctrl+P", false},
+                    {"FilePrintSheet", "Print Sheet…", "", false},
                     {"FilePreview", "Preview", "Ctrl+R", false},
                     {"UntitledMenu5", "-", "", false},
                     {"FileQuit", "Quit", "Ctrl+Q", true}};
@@ -83,7 +85,7 @@ private slots:
                 if (QString::fromLatin1(item.caption) == "-")
                     QVERIFY(action->isSeparator());
                 else
-                    QCOMPARE(action->text(), QString::fromLatin1(item.caption));
+                    QCOMPARE(action->text(), QString::fromUtf8(item.caption));
                 QCOMPARE(action->shortcut(), QKeySequence(QString::fromLatin1(item.shortcut)));
                 QCOMPARE(menu.isAutoEnabled(action), item.autoEnable);
                 // The one checked item at the start: the editing view.

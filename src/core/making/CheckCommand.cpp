@@ -1,4 +1,4 @@
-#include "ui/app/CheckCommand.h"
+#include "core/making/CheckCommand.h"
 
 #include "core/document/VolvelleDocument.h"
 #include "core/document/VolvelleFile.h"
@@ -6,9 +6,7 @@
 #include "core/render/FitCheck.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QTextStream>
-#include <cstring>
 
 namespace {
 
@@ -21,24 +19,6 @@ constexpr int unusable = 2;
 const char usage[] = "usage: orbiscribe --check FILE.vol [--diameter LENGTH]";
 
 } // namespace
-
-bool IsCheckCommand(int argc, char *argv[])
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--check") == 0)
-            return true;
-    return false;
-}
-
-int RunCheckCommand(int argc, char *argv[])
-{
-    // Fonts need a GUI application, but a check must run where there is no display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    return CheckVolvelle(QGuiApplication::arguments().mid(1), out, err);
-}
 
 int CheckVolvelle(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {

@@ -1,0 +1,119 @@
+#include "Registration.h"
+#include "ResultTable.h"
+#include "Timing.h"
+#include "Yardsticks.h"
+
+#include "core/document/VolvelleDocument.h"
+#include "core/document/VolvelleFile.h"
+#include "core/making/MadeWheel.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <iomanip>
+#include <string>
+
+namespace {
+
+using MakeDocument = void (*)(VolvelleDocument &);
+
+constexpr int processPicture = 2048;
+constexpr int processRuns = 3;
+
+MakingSettings benchSettings()
+{
+    MakingSettings settings;
+    ParseLength(QStringLiteral("180mm"), settings.diameter);
+    return settings;
+}
+
+// The sheet of both discs (two A4 pages at 180 mm) as SVG or PDF.
+void madeSheet(benchmark::State &state, MakeDocument make, bool pdf)
+{
+    VolvelleDocument document;
+    make(document);
+    MadeWheel wheel(document, benchSettings());
+    Timing::measure(state, [&] {
+        const QByteArray bytes = pdf ? wheel.pdf(MadeLayer::Sheet) : wheel.svg(MadeLayer::Sheet);
+        if (bytes.isEmpty())
+            state.SkipWithError("nothing was made");
+        benchmark::DoNotOptimize(bytes.constData());
+    });
+}
+
+template <typename Function> void add(const std::string &name, Function function)
+{
+    Timing::configure(benchmark::RegisterBenchmark(name.c_str(), function));
+}
+
+// The fastest of a few runs of a program, in milliseconds; negative when it failed.
+double fastestRun(const QString &program, const QStringList &arguments)
+{
+    double fastest = -1;
+    for (int run = 0; run < processRuns; ++run) {
+        QProcess process;
+        QElapsedTimer timer;
+        timer.start();
+        process.start(program, arguments);
+        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit
+            || process.exitCode() != 0)
+            return -1;
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        fastest = fastest < 0 ? ms : std::min(fastest, ms);
+    }
+    return fastest;
+}
+
+} // namespace
+
+void registerMakingBenchmarks(ResultTable &table)
+{
+    struct Yardstick
+    {
+        const char *key;
+        const char *label;
+        MakeDocument make;
+    };
+    for (const Yardstick &yardstick : {Yardstick{"calendar", "calendar 365x6", Yardsticks::makeCalendar},
+                                       Yardstick{"import", "import 100x20", Yardsticks::makeImported}}) {
+        const MakeDocument make = yardstick.make;
+        const std::string prefix = std::string(yardstick.key) + "/";
+        add(prefix + "sheet_svg", [make](benchmark::State &state) { madeSheet(state, make, false); });
+        table.addRow({yardstick.label, "made sheet SVG, 180 mm", prefix + "sheet_svg"});
+        add(prefix + "sheet_pdf", [make](benchmark::State &state) { madeSheet(state, make, true); });
+        table.addRow({yardstick.label, "made sheet PDF, 180 mm", prefix + "sheet_pdf"});
+    }
+}
+
+void printProcessComparison(std::ostream &out)
+{
+    out << "\nWhole processes, calendar 365x6 text layer at " << processPicture
+        << " pixels (fastest of " << processRuns << " runs):\n";
+    const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+    QTemporaryDir folder;
+    VolvelleDocument document;
+    Yardsticks::makeCalendar(document);
+    const QString vol = folder.filePath(QStringLiteral("calendar.vol"));
+    const QString svg = folder.filePath(QStringLiteral("calendar.svg"));
+    const QString size = QString::number(processPicture);
+    if (VolvelleFile::save(document.contents(), vol).status != VolvelleFile::SaveStatus::Saved
+        || fastestRun(QStringLiteral(ORBISCRIBE_PROGRAM),
+                      {"--export", svg, "--layer", "text", "--diameter", "180mm", vol})
+               < 0
+        || rsvg.isEmpty()) {
+        out << "  not run (the program or rsvg-convert is missing)\n";
+        return;
+    }
+    const double ours = fastestRun(QStringLiteral(ORBISCRIBE_PROGRAM),
+                                   {"--export", folder.filePath(QStringLiteral("calendar.png")), "--layer",
+                                    "text", "--size", size, vol});
+    const double theirs
+        = fastestRun(rsvg, {"-w", size, "-h", size, svg, "-o", folder.filePath(QStringLiteral("rsvg.png"))});
+    out << std::fixed << std::setprecision(1);
+    out << "  orbiscribe --export PNG   " << std::setw(8) << ours << " ms\n";
+    out << "  rsvg-convert of its SVG   " << std::setw(8) << theirs << " ms\n";
+    if (ours > 0 && theirs > 0)
+        out << "  rsvg-convert / orbiscribe " << std::setw(8) << theirs / ours << "x\n";
+}

@@ -1,0 +1,291 @@
+#include "core/making/CommandLine.h"
+
+#include "core/document/VolvelleFile.h"
+#include "core/files/SafeFiles.h"
+#include "core/making/CheckCommand.h"
+#include "core/making/MadeWheel.h"
+#include "core/making/MakingSettings.h"
+#include "core/making/PngEncoder.h"
+#include "core/render/LayerRenderer.h"
+#include "core/render/OutputRules.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+constexpr int kSmallestPicture = 32;
+constexpr int kLargestPng = 8192;
+constexpr int kLargestJpeg = 2048;
+constexpr int kJpegQuality = 100;
+
+const QString kProgram = QStringLiteral("orbiscribe");
+
+// Thrown by the parsers below and turned into one line on standard error.
+struct CommandError
+{
+    QString message;
+};
+
+struct ExportRequest
+{
+    QString out;
+    QString file;
+    QString format;
+    MadeLayer layer = MadeLayer::Front;
+    int size = 0; // 0: the Export Volvelle default
+    QString diameter;
+    QString page;
+};
+
+QString takeValue(const QStringList &arguments, qsizetype &i)
+{
+    if (i + 1 >= arguments.size())
+        throw CommandError{arguments[i] + QStringLiteral(" needs a value")};
+    return arguments[++i];
+}
+
+ExportRequest parseExport(const QStringList &arguments)
+{
+    ExportRequest request;
+    bool haveOut = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == QLatin1String("--export")) {
+            request.out = takeValue(arguments, i);
+            haveOut = true;
+        } else if (a == QLatin1String("--layer")) {
+            const QString layer = takeValue(arguments, i);
+            if (layer == QLatin1String("front"))
+                request.layer = MadeLayer::Front;
+            else if (layer == QLatin1String("text"))
+                request.layer = MadeLayer::Text;
+            else if (layer == QLatin1String("sheet"))
+                request.layer = MadeLayer::Sheet;
+            else
+                throw CommandError{QStringLiteral("--layer must be front, text or sheet, not \"%1\"").arg(layer)};
+        } else if (a == QLatin1String("--size")) {
+            const QString size = takeValue(arguments, i);
+            bool ok = false;
+            request.size = size.toInt(&ok);
+            if (!ok || request.size < kSmallestPicture || request.size > kLargestPng)
+                throw CommandError{QStringLiteral("--size must be a whole number of pixels from %1 to %2, not \"%3\"")
+                                       .arg(kSmallestPicture)
+                                       .arg(kLargestPng)
+                                       .arg(size)};
+        } else if (a == QLatin1String("--diameter")) {
+            request.diameter = takeValue(arguments, i);
+        } else if (a == QLatin1String("--page")) {
+            request.page = takeValue(arguments, i);
+        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            throw CommandError{QStringLiteral("unknown option %1 (see orbiscribe --help)").arg(a)};
+        } else if (request.file.isEmpty()) {
+            request.file = a;
+        } else {
+            throw CommandError{QStringLiteral("--export takes one document, but both \"%1\" and \"%2\" were given")
+                                   .arg(request.file, a)};
+        }
+    }
+    if (!haveOut || request.out.isEmpty())
+        throw CommandError{QStringLiteral("--export needs the name of the file to write")};
+    if (request.file.isEmpty())
+        throw CommandError{QStringLiteral("--export needs a document to export (FILE.vol)")};
+    request.format = QFileInfo(request.out).suffix().toLower();
+    if (request.format == QLatin1String("jpeg"))
+        request.format = QStringLiteral("jpg");
+    static const QStringList formats = {QStringLiteral("svg"), QStringLiteral("pdf"), QStringLiteral("png"),
+                                        QStringLiteral("jpg")};
+    if (!formats.contains(request.format))
+        throw CommandError{QStringLiteral("cannot tell the format of \"%1\": use .svg, .pdf, .png or .jpg").arg(request.out)};
+    if (request.format == QLatin1String("jpg") && request.size > kLargestJpeg)
+        throw CommandError{QStringLiteral("a JPEG is at most %1 pixels; use .png for larger pictures").arg(kLargestJpeg)};
+    return request;
+}
+
+// The page named on the command line: a known name in any case, or
+// WIDTHxHEIGHTmm.
+void applyPage(const QString &name, MakingSettings &settings)
+{
+    for (const QString &known : MakingPageNames()) {
+        if (IsKnownPageName(known) && known.compare(name, Qt::CaseInsensitive) == 0) {
+            settings.pageName = known;
+            return;
+        }
+    }
+    static const QRegularExpression custom(QStringLiteral("^([0-9]*\\.?[0-9]+)x([0-9]*\\.?[0-9]+)mm$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = custom.match(name);
+    const double w = match.captured(1).toDouble(), h = match.captured(2).toDouble();
+    if (!match.hasMatch() || !(w > 0) || !(h > 0) || w > 10000 || h > 10000) {
+        QStringList names = MakingPageNames();
+        names.removeLast();
+        throw CommandError{QStringLiteral("--page must be one of %1 or WIDTHxHEIGHTmm, not \"%2\"")
+                               .arg(names.join(QStringLiteral(", ")), name)};
+    }
+    settings.pageName = QStringLiteral("Custom");
+    settings.customPageMm = QSizeF(w, h);
+}
+
+QByteArray encodePicture(const QImage &picture, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (qstrcmp(format, "jpeg") == 0)
+        writer.setQuality(kJpegQuality);
+    if (picture.isNull() || !writer.write(picture))
+        return QByteArray();
+    return bytes;
+}
+
+QByteArray exportBytes(VolvelleDocument &document, const ExportRequest &request, const MakingSettings &settings)
+{
+    MadeWheel wheel(document, settings);
+    if (request.format == QLatin1String("svg"))
+        return wheel.svg(request.layer);
+    if (request.format == QLatin1String("pdf"))
+        return wheel.pdf(request.layer);
+    const int size = request.size > 0 ? request.size
+                                      : std::min(ParseImageSize(InitialImageSizeText(document.backimage())),
+                                                 request.format == QLatin1String("png") ? kLargestPng : kLargestJpeg);
+    if (request.format == QLatin1String("png"))
+        return EncodePng(wheel.png(request.layer, std::max(size, kSmallestPicture)));
+    // A JPEG is the picture Export Volvelle writes.
+    if (request.layer == MadeLayer::Sheet)
+        return encodePicture(wheel.png(request.layer, size), "jpeg");
+    LayerRenderer renderer(document, Qt::black);
+    const QImage picture = request.layer == MadeLayer::Front
+                               ? renderer.CreateFrontPage(size, false, -1)
+                               : renderer.CreateTextPage(size, ExportTextScale(size, document.backimage()), -1);
+    return encodePicture(picture, "jpeg");
+}
+
+QString helpText()
+{
+    QString text = QStringLiteral("Usage: %1 [FILE.vol ...]\n").arg(kProgram);
+    for (const BatchCommand &command : CommandLine::commands())
+        text += QStringLiteral("       %1 %2\n").arg(kProgram, command.synopsis);
+    text += QStringLiteral("\nWith file names only, opens each document in a window.\n\n");
+    for (const BatchCommand &command : CommandLine::commands())
+        text += QStringLiteral("  %1  %2\n").arg(command.option, -10).arg(command.description);
+    text += QStringLiteral(
+        "\nExport options:\n"
+        "  --layer front|text|sheet  the front disc (default), the text disc, or both on one sheet\n"
+        "  --size PIXELS             picture size for .png (32 to 8192) and .jpg (32 to 2048)\n"
+        "  --diameter LENGTH         disc diameter, such as 120mm, 12cm or 4.5in\n"
+        "  --page NAME               A4, A3, A5, Letter, Legal, Tabloid, B5, B4 or WIDTHxHEIGHTmm\n"
+        "The format follows OUT's extension: .svg, .pdf, .png or .jpg. Given options\n"
+        "override the document's own making settings.\n\n"
+        "  -h, --help     show this help and exit\n"
+        "  --version      show the version and exit\n");
+    return text;
+}
+
+} // namespace
+
+int RunExportCommand(const QStringList &arguments, QTextStream &, QTextStream &err)
+{
+    try {
+        const ExportRequest request = parseExport(arguments);
+        const VolvelleFile::OpenResult opened
+            = VolvelleFile::open(QFileInfo(request.file).absoluteFilePath(), DocumentContents());
+        if (opened.status != VolvelleFile::OpenStatus::Opened)
+            throw CommandError{opened.message};
+        VolvelleDocument document;
+        document.setTheFile(QFileInfo(request.file).absoluteFilePath());
+        document.replaceContents(opened.contents, opened.backimage);
+
+        MakingSettings settings = MakingSettingsFromText(document.printerInfo());
+        if (!request.diameter.isNull() && !ParseLength(request.diameter, settings.diameter))
+            throw CommandError{QStringLiteral("--diameter needs a length such as 120mm, 12cm or 4.5in, not \"%1\"")
+                                   .arg(request.diameter)};
+        if (!request.page.isNull())
+            applyPage(request.page, settings);
+
+        const QByteArray bytes = exportBytes(document, request, settings);
+        if (bytes.isEmpty())
+            throw CommandError{QStringLiteral("could not make the %1 output").arg(request.format)};
+        const bool written = WriteFileChecked(request.out, [&bytes](QIODevice &device) {
+            return device.write(bytes) == bytes.size();
+        });
+        if (!written)
+            throw CommandError{QStringLiteral("could not write \"%1\"").arg(request.out)};
+        return 0;
+    } catch (const CommandError &error) {
+        err << kProgram << ": " << error.message << '\n';
+        err.flush();
+        return 1;
+    }
+}
+
+const std::vector<BatchCommand> &CommandLine::commands()
+{
+    static const std::vector<BatchCommand> table = {
+        {QStringLiteral("--export"),
+         QStringLiteral("--export OUT [--layer front|text|sheet] [--size PIXELS] [--diameter LENGTH] [--page NAME] FILE.vol"),
+         QStringLiteral("write the wheel ready to make to OUT and exit"), RunExportCommand},
+        {QStringLiteral("--check"), QStringLiteral("--check FILE.vol [--diameter LENGTH]"),
+         QStringLiteral("list the cells whose text does not fit its window; status 1 when any"), CheckVolvelle},
+    };
+    return table;
+}
+
+bool CommandLine::isBatch(const QStringList &arguments)
+{
+    for (const QString &a : arguments) {
+        if (a.startsWith(QLatin1String("--")) || a == QLatin1String("-h"))
+            return true;
+    }
+    return false;
+}
+
+int CommandLine::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+        out << helpText();
+        out.flush();
+        return 0;
+    }
+    if (arguments.contains(QLatin1String("--version"))) {
+        out << kProgram << ' ' << ORBISCRIBE_VERSION << '\n';
+        out.flush();
+        return 0;
+    }
+    for (const QString &a : arguments) {
+        for (const BatchCommand &command : commands()) {
+            if (a == command.option)
+                return command.run(arguments, out, err);
+        }
+    }
+    const QString first = *std::find_if(arguments.begin(), arguments.end(), [](const QString &a) {
+        return a.startsWith(QLatin1String("--"));
+    });
+    err << kProgram << ": unknown option " << first << " (see orbiscribe --help)\n";
+    err.flush();
+    return 2;
+}
+
+int CommandLine::main(int argc, char **argv)
+{
+    // No display is needed or used.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Standard error carries our one-line errors only, not Qt's notes about
+    // the environment (such as a missing runtime folder).
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            fprintf(stderr, "%s\n", qPrintable(message));
+    });
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Orbiscribe"));
+    QStringList arguments = QGuiApplication::arguments();
+    arguments.removeFirst();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return run(arguments, out, err);
+}

@@ -1,0 +1,68 @@
+#include "core/making/CutOutlines.h"
+
+#include "core/document/BoxPolylines.h"
+#include "core/document/VolvelleDocument.h"
+
+#include <QPolygonF>
+#include <cmath>
+
+namespace {
+
+constexpr double kSmallestWindowArea = 1e-9; // in unit-disc squares
+
+QPainterPath circle(double cx, double cy, double r)
+{
+    QPainterPath path;
+    path.addEllipse(QPointF(cx, cy), r, r);
+    return path;
+}
+
+} // namespace
+
+QList<QPainterPath> CutOutlines(VolvelleDocument &document, bool front, int size, double diameterMm)
+{
+    QList<QPainterPath> outlines;
+    if (size < 1 || !(diameterMm > 0))
+        return outlines;
+    const double half = size / 2.0;
+    outlines << circle(half, half, half);
+    outlines << circle(half, half, std::min(half, kPivotHoleMm / 2.0 * size / diameterMm));
+    if (!front)
+        return outlines;
+
+    const PolyLineList list = CreatePolylineList(document, -1, QColor());
+    for (int i = 0; i < list.nlines; ++i) {
+        const PolyLine &line = *list.lines[size_t(i)];
+        QPolygonF window;
+        for (int p = 0; p < line.npoints; ++p)
+            window << QPointF((line.xpoints[size_t(p)] + 1.0) * half, (1.0 - line.ypoints[size_t(p)]) * half);
+        if (!window.isClosed() && !window.isEmpty())
+            window << window.first();
+        double area = 0; // shoelace, in unit-disc squares
+        for (qsizetype p = 0; p + 1 < window.size(); ++p)
+            area += window[p].x() * window[p + 1].y() - window[p + 1].x() * window[p].y();
+        area = std::abs(area) / 2.0 / (half * half);
+        if (!(area > kSmallestWindowArea) || !std::isfinite(area))
+            continue;
+        QPainterPath path;
+        path.addPolygon(window);
+        path.closeSubpath();
+        outlines << path;
+    }
+    return outlines;
+}
+
+double AlignmentAngle(const VolvelleDocument &document)
+{
+    if (document.boxes().empty() || document.columns() < 1)
+        return 0.0;
+    const Box &box = document.box(0);
+    // The window's centre: the midpoint of its opposite corners, turned with it.
+    const double c = std::cos(box.boxorientation), s = std::sin(box.boxorientation);
+    const double hx = box.boxdx / 2.0, hy = box.boxdy / 2.0;
+    const double x = box.boxx + hx * c - hy * s;
+    const double y = box.boxy + hx * s + hy * c;
+    if (!std::isfinite(x) || !std::isfinite(y) || (x == 0 && y == 0))
+        return 0.0;
+    return std::atan2(y, x);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/making/MakingSettings.h"
+#include "core/making/SheetLayout.h"
+
+#include <QByteArray>
+#include <QImage>
+
+class QPagedPaintDevice;
+class VolvelleDocument;
+class PageTarget;
+
+// The wheel ready to make: a disc or the sheet of both at the settings'
+// diameter, drawn through the layer renderer's made layers with the cut lines
+// (pure red hairlines, closed, never filled) on top. Text keeps its point size
+// on paper.
+class MadeWheel
+{
+public:
+    MadeWheel(VolvelleDocument &document, const MakingSettings &settings);
+
+    // An SVG whose lengths are millimetres, with two Inkscape layers: "Print"
+    // (everything printed) and "Cut" (the cut lines). A disc's SVG is the
+    // disc's size; a sheet's pages are stacked down one SVG.
+    QByteArray svg(MadeLayer layer);
+    // A PDF on the settings' page (a sheet may take two pages); empty when it
+    // cannot be made.
+    QByteArray pdf(MadeLayer layer);
+    // Every page on a paged device (a PDF writer, a printer) as vectors, on
+    // the paper the device is set to, each page turned as its layout needs.
+    // False when the device cannot be painted on.
+    bool paintPages(QPagedPaintDevice &device, MadeLayer layer);
+    // A lossless picture. A disc is `pixels` square with the text scale of
+    // Export Volvelle at that size; a sheet is its first page `pixels` wide.
+    QImage png(MadeLayer layer, int pixels);
+
+    // The width of a cut line.
+    static constexpr double hairlineMm = 0.025;
+
+private:
+    void paintPage(PageTarget &target, const MadePage &page);
+    void paintSheetMarks(PageTarget &target, const MadePage &page);
+    QTransform layerToPage(const PlacedDisc &disc) const;
+
+    VolvelleDocument &document_;
+    MakingSettings settings_;
+    double diameterMm_;
+};

@@ -1,0 +1,148 @@
+#include "ui/output/MakingDialog.h"
+
+#include "ui/prompts/Prompts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+constexpr int kSmallestPng = 32;
+constexpr int kLargestPng = 8192;
+constexpr int kDefaultPng = 2048;
+
+} // namespace
+
+MakingDialog::MakingDialog(const MakingSettings &settings, Prompts &prompts, QWidget *parent)
+    : QDialog(parent)
+    , prompts_(prompts)
+    , settings_(settings)
+{
+    setWindowTitle(QStringLiteral("Export for Making"));
+    auto *form = new QFormLayout(this);
+
+    format_ = new QComboBox(this);
+    format_->setObjectName(QStringLiteral("Format"));
+    format_->addItems({QStringLiteral("SVG (vectors, cut layer)"), QStringLiteral("PDF (vectors, true size)"),
+                       QStringLiteral("PNG (picture)")});
+    form->addRow(QStringLiteral("Format"), format_);
+
+    layer_ = new QComboBox(this);
+    layer_->setObjectName(QStringLiteral("Layer"));
+    layer_->addItems({QStringLiteral("Front disc"), QStringLiteral("Text disc"),
+                      QStringLiteral("Sheet with both discs")});
+    form->addRow(QStringLiteral("Layer"), layer_);
+
+    diameter_ = new QLineEdit(settings.diameter.text(), this);
+    diameter_->setObjectName(QStringLiteral("Diameter"));
+    diameter_->setToolTip(QStringLiteral("Such as 120mm, 12cm or 4.5in"));
+    form->addRow(QStringLiteral("Disc diameter"), diameter_);
+
+    page_ = new QComboBox(this);
+    page_->setObjectName(QStringLiteral("Page"));
+    page_->addItems(MakingPageNames());
+    page_->setCurrentText(settings.pageName);
+    form->addRow(QStringLiteral("Page"), page_);
+
+    auto *custom = new QHBoxLayout;
+    customWidth_ = new QDoubleSpinBox(this);
+    customWidth_->setObjectName(QStringLiteral("CustomWidth"));
+    customHeight_ = new QDoubleSpinBox(this);
+    customHeight_->setObjectName(QStringLiteral("CustomHeight"));
+    for (QDoubleSpinBox *side : {customWidth_, customHeight_}) {
+        side->setRange(10, 10000);
+        side->setDecimals(1);
+        side->setSuffix(QStringLiteral(" mm"));
+        custom->addWidget(side);
+    }
+    customWidth_->setValue(settings.customPageMm.width());
+    customHeight_->setValue(settings.customPageMm.height());
+    form->addRow(QStringLiteral("Custom page"), custom);
+
+    outlines_ = new QCheckBox(QStringLiteral("Text as outlines"), this);
+    outlines_->setObjectName(QStringLiteral("Outlines"));
+    outlines_->setChecked(settings.textAsOutlines);
+    form->addRow(QString(), outlines_);
+
+    pixels_ = new QSpinBox(this);
+    pixels_->setObjectName(QStringLiteral("Pixels"));
+    pixels_->setRange(kSmallestPng, kLargestPng);
+    pixels_->setValue(kDefaultPng);
+    pixels_->setSuffix(QStringLiteral(" pixels"));
+    form->addRow(QStringLiteral("PNG size"), pixels_);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Export"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ExportButton"));
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &MakingDialog::tryAccept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(page_, &QComboBox::currentTextChanged, this, &MakingDialog::showPageFields);
+    connect(format_, &QComboBox::currentIndexChanged, this, &MakingDialog::showPageFields);
+    showPageFields();
+}
+
+void MakingDialog::showPageFields()
+{
+    const bool custom = page_->currentText() == QLatin1String("Custom");
+    customWidth_->setEnabled(custom);
+    customHeight_->setEnabled(custom);
+    pixels_->setEnabled(format() == Format::Png);
+}
+
+MakingDialog::Format MakingDialog::format() const
+{
+    return Format(format_->currentIndex());
+}
+
+MadeLayer MakingDialog::layer() const
+{
+    return MadeLayer(layer_->currentIndex());
+}
+
+int MakingDialog::pngPixels() const
+{
+    return pixels_->value();
+}
+
+QString MakingDialog::typeName(Format format)
+{
+    switch (format) {
+    case Format::Svg:
+        return QStringLiteral("image/svg+xml");
+    case Format::Pdf:
+        return QStringLiteral("application/pdf");
+    case Format::Png:
+        break;
+    }
+    return QStringLiteral("image/png");
+}
+
+QString MakingDialog::extension(Format format)
+{
+    return format == Format::Svg ? QStringLiteral(".svg")
+           : format == Format::Pdf ? QStringLiteral(".pdf")
+                                   : QStringLiteral(".png");
+}
+
+void MakingDialog::tryAccept()
+{
+    MakingSettings chosen = settings_;
+    if (!ParseLength(diameter_->text(), chosen.diameter)) {
+        prompts_.showMessage(this, QStringLiteral("The diameter must be a length such as 120mm, 12cm or 4.5in"));
+        return;
+    }
+    chosen.pageName = page_->currentText();
+    if (chosen.pageName == QLatin1String("Custom"))
+        chosen.customPageMm = QSizeF(customWidth_->value(), customHeight_->value());
+    chosen.textAsOutlines = outlines_->isChecked();
+    settings_ = chosen;
+    accept();
+}

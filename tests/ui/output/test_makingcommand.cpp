@@ -1,0 +1,186 @@
+#include "OutputTestSupport.h"
+
+#include "core/document/VolvelleDocument.h"
+#include "core/making/MakingSettings.h"
+#include "ui/output/MakingCommand.h"
+#include "ui/output/MakingDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The output prompts with our own dialogs filled in and confirmed by a script.
+class MakingPrompts : public ScriptedOutputPrompts
+{
+public:
+    std::function<int(QDialog &)> onDialog = [](QDialog &) { return int(QDialog::Rejected); };
+    int execDialog(QDialog &dialog) override { return onDialog(dialog); }
+};
+
+// Fills the dialog's fields and presses Export; the dialog's own answer.
+int fillAndExport(QDialog &dialog, int format, int layer, const QString &diameter, const QString &page,
+                  bool outlines)
+{
+    dialog.findChild<QComboBox *>("Format")->setCurrentIndex(format);
+    dialog.findChild<QComboBox *>("Layer")->setCurrentIndex(layer);
+    dialog.findChild<QLineEdit *>("Diameter")->setText(diameter);
+    dialog.findChild<QComboBox *>("Page")->setCurrentText(page);
+    dialog.findChild<QCheckBox *>("Outlines")->setChecked(outlines);
+    dialog.findChild<QPushButton *>("ExportButton")->click();
+    return dialog.result();
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestMakingCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void exportWritesTheFileAndKeepsTheSettings();
+    void dialogStartsFromTheDocumentsSettings();
+    void badDiameterIsReportedAndNothingChanges();
+    void unwritableFileIsReported();
+    void printSheetPrintsAtTheSettingsPage();
+};
+
+void TestMakingCommand::exportWritesTheFileAndKeepsTheSettings()
+{
+    QTemporaryDir dir;
+    VolvelleDocument document;
+    fillWithText(document);
+    document.setModified(false);
+    MakingPrompts prompts;
+    const QString path = dir.filePath(QStringLiteral("wheel.svg"));
+    prompts.saveAnswers << path;
+    prompts.onDialog = [](QDialog &dialog) {
+        return fillAndExport(dialog, 0, 1, QStringLiteral("4in"), QStringLiteral("Letter"), true);
+    };
+
+    QVERIFY(RunExportForMaking(nullptr, document, prompts));
+    QCOMPARE(prompts.saveRequests.size(), 1);
+    QCOMPARE(prompts.saveRequests[0].first, QStringLiteral("image/svg+xml"));
+    QCOMPARE(prompts.saveRequests[0].second, QStringLiteral("Volvelle.svg"));
+    const QByteArray svg = readAll(path);
+    QVERIFY(svg.contains("width=\"101.6mm\""));
+    QVERIFY(!svg.contains("<text")); // text as outlines
+    QVERIFY(prompts.messages.isEmpty());
+
+    QVERIFY(document.modified());
+    const MakingSettings kept = MakingSettingsFromText(document.printerInfo());
+    QCOMPARE(kept.diameter.text(), QStringLiteral("4in"));
+    QCOMPARE(kept.pageName, QStringLiteral("Letter"));
+    QVERIFY(kept.textAsOutlines);
+}
+
+void TestMakingCommand::dialogStartsFromTheDocumentsSettings()
+{
+    MakingSettings settings;
+    ParseLength(QStringLiteral("12cm"), settings.diameter);
+    settings.pageName = QStringLiteral("A3");
+    settings.textAsOutlines = true;
+    MakingPrompts prompts;
+    MakingDialog dialog(settings, prompts);
+    QCOMPARE(dialog.findChild<QLineEdit *>("Diameter")->text(), QStringLiteral("12cm"));
+    QCOMPARE(dialog.findChild<QComboBox *>("Page")->currentText(), QStringLiteral("A3"));
+    QVERIFY(dialog.findChild<QCheckBox *>("Outlines")->isChecked());
+    auto *pixels = dialog.findChild<QSpinBox *>("Pixels");
+    QCOMPARE(pixels->minimum(), 32);
+    QCOMPARE(pixels->maximum(), 8192);
+}
+
+void TestMakingCommand::badDiameterIsReportedAndNothingChanges()
+{
+    QTemporaryDir dir;
+    VolvelleDocument document;
+    fillWithText(document);
+    document.setModified(false);
+    const QString before = document.printerInfo();
+    MakingPrompts prompts;
+    prompts.saveAnswers << dir.filePath(QStringLiteral("wheel.pdf"));
+    int answer = -1;
+    prompts.onDialog = [&answer](QDialog &dialog) {
+        answer = fillAndExport(dialog, 1, 0, QStringLiteral("ten inches"), QStringLiteral("A4"), false);
+        return int(QDialog::Rejected); // the person gives up
+    };
+    QVERIFY(!RunExportForMaking(nullptr, document, prompts));
+    QCOMPARE(answer, int(QDialog::Rejected));
+    QCOMPARE(prompts.messages, QStringList{"The diameter must be a length such as 120mm, 12cm or 4.5in"});
+    QVERIFY(prompts.saveRequests.isEmpty());
+    QVERIFY(!document.modified());
+    QCOMPARE(document.printerInfo(), before);
+}
+
+void TestMakingCommand::unwritableFileIsReported()
+{
+    QTemporaryDir dir;
+    VolvelleDocument document;
+    fillWithText(document);
+    MakingPrompts prompts;
+    const QString path = dir.filePath(QStringLiteral("no-such-folder/wheel.png"));
+    prompts.saveAnswers << path;
+    prompts.onDialog = [](QDialog &dialog) {
+        return fillAndExport(dialog, 2, 0, QStringLiteral("100mm"), QStringLiteral("A4"), false);
+    };
+    QVERIFY(!RunExportForMaking(nullptr, document, prompts));
+    QCOMPARE(prompts.messages, QStringList{"Could not create or write to the output file " + path});
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestMakingCommand::printSheetPrintsAtTheSettingsPage()
+{
+    QTemporaryDir dir;
+    VolvelleDocument document;
+    fillWithText(document);
+    MakingSettings settings;
+    ParseLength(QStringLiteral("80mm"), settings.diameter);
+    settings.pageName = QStringLiteral("Letter");
+    document.setPrinterInfo(MakingSettingsIntoText(document.printerInfo(), settings));
+    MakingPrompts prompts;
+    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+    QPageSize offered;
+    prompts.printDialog = [&](QPrinter &printer) {
+        offered = printer.pageLayout().pageSize();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    };
+    QVERIFY(RunPrintSheet(nullptr, document, prompts));
+    QCOMPARE(offered.id(), QPageSize::Letter);
+    const QByteArray pdf = readAll(path);
+    QVERIFY(pdf.startsWith("%PDF"));
+    QVERIFY(pdf.contains("/MediaBox [0 0 612"));
+
+    // Paper chosen in the print dialog wins over the settings' page.
+    QFile::remove(path);
+    prompts.printDialog = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(QPageSize::A3));
+        return true;
+    };
+    QVERIFY(RunPrintSheet(nullptr, document, prompts));
+    QVERIFY(readAll(path).contains("/MediaBox [0 0 842"));
+
+    prompts.printDialog = [](QPrinter &) { return false; };
+    QFile::remove(path);
+    QVERIFY(!RunPrintSheet(nullptr, document, prompts));
+    QVERIFY(!QFile::exists(path));
+}
+
+QTEST_MAIN(TestMakingCommand)
+#include "test_makingcommand.moc"
