@@ -634,12 +634,16 @@ bool VolvelleWindow::_FilePrint_Action()
 
 bool VolvelleWindow::_FileExportForMaking_Action()
 {
-    RunExportForMaking(this, document_, prompts_);
+    if (!GoOnDespiteMisfits(this, prompts_, fitWatcher_->report().count(), QStringLiteral("Export")))
+        return true;
+    RunExportForMaking(this, document_, prompts_, history_);
     return true;
 }
 
 bool VolvelleWindow::_FilePrintSheet_Action()
 {
+    if (!GoOnDespiteMisfits(this, prompts_, fitWatcher_->report().count(), QStringLiteral("Print")))
+        return true;
     RunPrintSheet(this, document_, prompts_);
     return true;
 }

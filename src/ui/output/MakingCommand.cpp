@@ -4,10 +4,13 @@
 #include "core/files/SafeFiles.h"
 #include "core/making/MadeWheel.h"
 #include "core/making/PngEncoder.h"
+#include "core/undo/DocumentCommands.h"
+#include "core/undo/DocumentHistory.h"
 #include "ui/output/MakingDialog.h"
 #include "ui/output/OutputCommand.h"
 #include "ui/prompts/Prompts.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QPrinter>
 
@@ -26,10 +29,12 @@ QByteArray madeBytes(MadeWheel &wheel, const MakingDialog &dialog)
     return EncodePng(wheel.png(dialog.layer(), dialog.pngPixels()));
 }
 
-void keepSettings(VolvelleDocument &document, const MakingSettings &settings)
+void keepSettings(VolvelleDocument &document, DocumentHistory &history, const MakingSettings &settings)
 {
     if (settings != MakingSettingsFromText(document.printerInfo()))
-        document.setPrinterInfo(MakingSettingsIntoText(document.printerInfo(), settings));
+        history.push(std::make_unique<SetPrinterInfoCommand>(
+            document, MakingSettingsIntoText(document.printerInfo(), settings),
+            QApplication::translate("MakingCommand", "Making Settings")));
 }
 
 QString defaultName(const VolvelleDocument &document, MakingDialog::Format format)
@@ -42,12 +47,13 @@ QString defaultName(const VolvelleDocument &document, MakingDialog::Format forma
 
 } // namespace
 
-bool RunExportForMaking(QWidget *parent, VolvelleDocument &document, Prompts &prompts)
+bool RunExportForMaking(QWidget *parent, VolvelleDocument &document, Prompts &prompts,
+                        DocumentHistory &history)
 {
     MakingDialog dialog(MakingSettingsFromText(document.printerInfo()), prompts, parent);
     if (prompts.execDialog(dialog) != QDialog::Accepted)
         return false;
-    keepSettings(document, dialog.settings());
+    keepSettings(document, history, dialog.settings());
 
     const QString path
         = prompts.chooseSaveFile(parent, MakingDialog::typeName(dialog.format()), defaultName(document, dialog.format()));

@@ -232,6 +232,14 @@ private slots:
         choose("FilePrint");
         QCOMPARE(dialogs, 1);
         QVERIFY(prompts.questions.last().contains(QStringLiteral("Print anyway?")));
+        // The outputs for making ask too; a No stops them before their dialogs.
+        prompts.yesNoAnswers = QStringList{QStringLiteral("no"), QStringLiteral("no")};
+        const int before = prompts.questions.size();
+        choose("FileExportForMaking");
+        choose("FilePrintSheet");
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(prompts.questions.size(), before + 2);
+        QVERIFY(prompts.questions.last().contains(QStringLiteral("Print anyway?")));
 
         // With every cell fitting nothing is asked.
         fillDocument({});

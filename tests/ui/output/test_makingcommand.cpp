@@ -1,6 +1,7 @@
 #include "OutputTestSupport.h"
 
 #include "core/document/VolvelleDocument.h"
+#include "core/undo/DocumentHistory.h"
 #include "core/making/MakingSettings.h"
 #include "ui/output/MakingCommand.h"
 #include "ui/output/MakingDialog.h"
@@ -62,6 +63,7 @@ void TestMakingCommand::exportWritesTheFileAndKeepsTheSettings()
 {
     QTemporaryDir dir;
     VolvelleDocument document;
+    DocumentHistory history(document);
     fillWithText(document);
     document.setModified(false);
     MakingPrompts prompts;
@@ -71,7 +73,7 @@ void TestMakingCommand::exportWritesTheFileAndKeepsTheSettings()
         return fillAndExport(dialog, 0, 1, QStringLiteral("4in"), QStringLiteral("Letter"), true);
     };
 
-    QVERIFY(RunExportForMaking(nullptr, document, prompts));
+    QVERIFY(RunExportForMaking(nullptr, document, prompts, history));
     QCOMPARE(prompts.saveRequests.size(), 1);
     QCOMPARE(prompts.saveRequests[0].first, QStringLiteral("image/svg+xml"));
     QCOMPARE(prompts.saveRequests[0].second, QStringLiteral("Volvelle.svg"));
@@ -85,6 +87,12 @@ void TestMakingCommand::exportWritesTheFileAndKeepsTheSettings()
     QCOMPARE(kept.diameter.text(), QStringLiteral("4in"));
     QCOMPARE(kept.pageName, QStringLiteral("Letter"));
     QVERIFY(kept.textAsOutlines);
+
+    // The new settings are one step: undone, the document is as it was saved.
+    QCOMPARE(history.undoCaption(), QStringLiteral("Undo Making Settings"));
+    history.undo();
+    QVERIFY(!document.modified());
+    QCOMPARE(MakingSettingsFromText(document.printerInfo()), MakingSettings());
 }
 
 void TestMakingCommand::dialogStartsFromTheDocumentsSettings()
@@ -107,6 +115,7 @@ void TestMakingCommand::badDiameterIsReportedAndNothingChanges()
 {
     QTemporaryDir dir;
     VolvelleDocument document;
+    DocumentHistory history(document);
     fillWithText(document);
     document.setModified(false);
     const QString before = document.printerInfo();
@@ -117,7 +126,7 @@ void TestMakingCommand::badDiameterIsReportedAndNothingChanges()
         answer = fillAndExport(dialog, 1, 0, QStringLiteral("ten inches"), QStringLiteral("A4"), false);
         return int(QDialog::Rejected); // the person gives up
     };
-    QVERIFY(!RunExportForMaking(nullptr, document, prompts));
+    QVERIFY(!RunExportForMaking(nullptr, document, prompts, history));
     QCOMPARE(answer, int(QDialog::Rejected));
     QCOMPARE(prompts.messages, QStringList{"The diameter must be a length such as 120mm, 12cm or 4.5in"});
     QVERIFY(prompts.saveRequests.isEmpty());
@@ -129,6 +138,7 @@ void TestMakingCommand::unwritableFileIsReported()
 {
     QTemporaryDir dir;
     VolvelleDocument document;
+    DocumentHistory history(document);
     fillWithText(document);
     MakingPrompts prompts;
     const QString path = dir.filePath(QStringLiteral("no-such-folder/wheel.png"));
@@ -136,7 +146,7 @@ void TestMakingCommand::unwritableFileIsReported()
     prompts.onDialog = [](QDialog &dialog) {
         return fillAndExport(dialog, 2, 0, QStringLiteral("100mm"), QStringLiteral("A4"), false);
     };
-    QVERIFY(!RunExportForMaking(nullptr, document, prompts));
+    QVERIFY(!RunExportForMaking(nullptr, document, prompts, history));
     QCOMPARE(prompts.messages, QStringList{"Could not create or write to the output file " + path});
     QVERIFY(!QFile::exists(path));
 }
@@ -145,6 +155,7 @@ void TestMakingCommand::printSheetPrintsAtTheSettingsPage()
 {
     QTemporaryDir dir;
     VolvelleDocument document;
+    DocumentHistory history(document);
     fillWithText(document);
     MakingSettings settings;
     ParseLength(QStringLiteral("80mm"), settings.diameter);
