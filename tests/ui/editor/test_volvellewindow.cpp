@@ -5,6 +5,7 @@
 #include "ui/editor/VolvelleCanvas.h"
 #include "ui/editor/VolvelleWindow.h"
 #include "support/ScriptedPrompts.h"
+#include "support/WindowCleanup.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -45,16 +46,7 @@ private slots:
 
     void cleanup()
     {
-        QList<QPointer<VolvelleWindow>> windows;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *window = qobject_cast<VolvelleWindow *>(w))
-                windows.append(window);
-        for (const QPointer<VolvelleWindow> &window : windows)
-            if (window) {
-                window->document().setModified(false);
-                delete window.data();
-            }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DeleteEveryEditorWindow();
         menu.reset();
     }
 
