@@ -214,6 +214,30 @@ private slots:
         QVERIFY(redNear());
     }
 
+    void aMovedRowTakesItsMarkAndItsPlaceOnTheWheel()
+    {
+        fillDocument({QStringLiteral("Mon"), QStringLiteral("Tuesday Wednesday Thursday Friday Saturday")});
+        QCOMPARE(window->fitWatcher().report().count(), 1);
+        choose("ViewAssembledWheel");
+        window->table().selectRow(0);
+        QCOMPARE(inWindow(), colours[0]);
+
+        // The row that does not fit moves to the top, as a drag in the table does.
+        emit window->table().rowMoveRequested(1, 0);
+        QCOMPARE(window->fitWatcher().report().count(), 1);
+        QVERIFY(doc().data(doc().index(0, 1), Qt::DecorationRole).isValid());
+        QVERIFY(!doc().data(doc().index(1, 1), Qt::DecorationRole).isValid());
+        QCOMPARE(window->wheelTurning().row(), 0);
+        QCOMPARE(inWindow(), colours[1]);
+
+        menu->choose(QStringLiteral("EditUndo"));
+        QCOMPARE(window->fitWatcher().report().count(), 1);
+        QVERIFY(!doc().data(doc().index(0, 1), Qt::DecorationRole).isValid());
+        QVERIFY(doc().data(doc().index(1, 1), Qt::DecorationRole).isValid());
+        window->table().selectRow(0);
+        QCOMPARE(inWindow(), colours[0]);
+    }
+
     void exportAndPrintSayHowManyDoNotFit()
     {
         fillDocument({QStringLiteral("Tuesday Wednesday Thursday Friday Saturday"),
