@@ -238,6 +238,32 @@ private slots:
         QCOMPARE(inWindow(), colours[0]);
     }
 
+    void anEditedCellIsMarkedAndClearedAloneAndUndoFollows()
+    {
+        const QString tooLong = QStringLiteral("Tuesday Wednesday Thursday Friday Saturday");
+        fillDocument({tooLong, QStringLiteral("Mon")});
+        FitWatcher &watcher = window->fitWatcher();
+        QCOMPARE(watcher.report().count(), 1);
+        const auto marked = [this](int row) { return doc().data(doc().index(row, 1), Qt::DecorationRole).isValid(); };
+
+        doc().setCell(1, 1, tooLong);
+        QCOMPARE(watcher.report().count(), 2);
+        QVERIFY(marked(0) && marked(1));
+        QVERIFY(watcher.report().reason(1, 1).contains(QStringLiteral("lines fit")));
+
+        doc().setCell(0, 1, QStringLiteral("Tue"));
+        QCOMPARE(watcher.report().count(), 1);
+        QVERIFY(!marked(0) && marked(1));
+
+        // A wider window makes every cell fit: a change of a box checks them all.
+        Box wide = doc().box(1);
+        wide.boxdx = 1.2f;
+        wide.boxdy = 0.5f;
+        doc().setBox(1, wide);
+        QCOMPARE(watcher.report().count(), 0);
+        QVERIFY(!marked(1));
+    }
+
     void exportAndPrintSayHowManyDoNotFit()
     {
         fillDocument({QStringLiteral("Tuesday Wednesday Thursday Friday Saturday"),
