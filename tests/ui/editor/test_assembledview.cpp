@@ -264,6 +264,21 @@ private slots:
         QVERIFY(!marked(1));
     }
 
+    void aDocumentWithoutRowsSaysSo()
+    {
+        DocumentContents contents = doc().contents();
+        contents.rows.clear();
+        doc().replaceContents(contents, QImage());
+        choose("ViewAssembledWheel");
+        QCOMPARE(rowLabel(), QStringLiteral("No rows"));
+        QTest::keyClick(window.get(), Qt::Key_PageDown);
+        QCOMPARE(rowLabel(), QStringLiteral("No rows"));
+        doc().insertEmptyRow(0);
+        QCOMPARE(rowLabel(), QStringLiteral("Row 1 of 1"));
+        doc().removeRowAt(0);
+        QCOMPARE(rowLabel(), QStringLiteral("No rows"));
+    }
+
     void exportAndPrintSayHowManyDoNotFit()
     {
         fillDocument({QStringLiteral("Tuesday Wednesday Thursday Friday Saturday"),
