@@ -85,6 +85,14 @@ void checkEveryCell(benchmark::State &state)
     Timing::measure(state, [&] { benchmark::DoNotOptimize(CheckFit(document, Length()).size()); });
 }
 
+// What the window checks after one cell is typed.
+void checkOneCell(benchmark::State &state)
+{
+    VolvelleDocument document;
+    Yardsticks::makeCalendar(document);
+    Timing::measure(state, [&] { benchmark::DoNotOptimize(CheckCellFit(document, Length(), 100, 1).size()); });
+}
+
 } // namespace
 
 void registerWheelBenchmarks(ResultTable &table)
@@ -95,4 +103,7 @@ void registerWheelBenchmarks(ResultTable &table)
     const char *const check = "calendar/fit_check";
     Timing::configure(benchmark::RegisterBenchmark(check, checkEveryCell));
     table.addRow({"calendar 365x6", "fit check of every cell", check});
+    const char *const checkCell = "calendar/fit_check_one_cell";
+    Timing::configure(benchmark::RegisterBenchmark(checkCell, checkOneCell));
+    table.addRow({"calendar 365x6", "fit check of one edited cell", checkCell});
 }

@@ -95,6 +95,8 @@ void VolvelleDocument::moveRow(int from, int to)
     rows_.insert(rows_.begin() + to, moved);
     endMoveRows();
     markChanged();
+    // The text disc shows rows in their order, and every row-keyed note moves.
+    emit layoutContentChanged();
 }
 
 void VolvelleDocument::appendColumn(const QString &headingText, const Box &newBox)

@@ -25,10 +25,50 @@ QString describe(const CellTextPainter::TextFit &fit)
 
 } // namespace
 
+namespace {
+
+// Measures the texts of one column's window at the made size.
+class ColumnFit
+{
+public:
+    ColumnFit(const Box &box, double radius)
+    {
+        const double width = radius * double(box.boxdx);
+        const double height = radius * double(box.boxdy);
+        const bool drawable = width >= 1.0 && height >= 1.0 && width <= largestCellPoints
+                              && height <= largestCellPoints;
+        // Measured on a point-sized cell: the made text keeps its point size
+        // and a 3-point margin.
+        if (drawable) {
+            cell_.emplace(int(width), int(height));
+            cell_->setFont(CellFont(box.boxtextfont, box.boxtextsize, 1.0f));
+        }
+    }
+
+    // Empty when the text fits.
+    QString reason(const QString &text)
+    {
+        if (!cell_)
+            return QStringLiteral("the window is too small for any text");
+        const CellTextPainter::TextFit fit = cell_->measure(text);
+        return fit.fits() ? QString() : describe(fit);
+    }
+
+private:
+    std::optional<CellTextPainter> cell_;
+};
+
+bool canMeasure()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+} // namespace
+
 std::vector<MisfitCell> CheckFit(const VolvelleDocument &document, const Length &diameter)
 {
     std::vector<MisfitCell> misfits;
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    if (!canMeasure())
         return misfits;
     const double radius = diameter.points() / 2.0;
     const int columns = std::min(document.columns(), int(document.boxes().size()));
@@ -36,37 +76,43 @@ std::vector<MisfitCell> CheckFit(const VolvelleDocument &document, const Length 
         const Box &box = document.box(column);
         if (box.boxpictureflag)
             continue;
-        const double width = radius * double(box.boxdx);
-        const double height = radius * double(box.boxdy);
-        const bool drawable = width >= 1.0 && height >= 1.0 && width <= largestCellPoints
-                              && height <= largestCellPoints;
-        // Measured on a point-sized cell: the made text keeps its point size
-        // and a 3-point margin.
-        std::optional<CellTextPainter> cell;
-        if (drawable) {
-            cell.emplace(int(width), int(height));
-            cell->setFont(CellFont(box.boxtextfont, box.boxtextsize, 1.0f));
-        }
+        ColumnFit fit(box, radius);
         for (int row = 0; row < document.rows(); ++row) {
             const QString text = document.cell(row, column);
             if (text.isEmpty())
                 continue;
-            if (!cell) {
-                misfits.push_back({row, column, QStringLiteral("the window is too small for any text")});
-                continue;
-            }
-            const CellTextPainter::TextFit fit = cell->measure(text);
-            if (!fit.fits())
-                misfits.push_back({row, column, describe(fit)});
+            const QString reason = fit.reason(text);
+            if (!reason.isEmpty())
+                misfits.push_back({row, column, reason});
         }
     }
     return misfits;
+}
+
+QString CheckCellFit(const VolvelleDocument &document, const Length &diameter, int row, int column)
+{
+    if (!canMeasure() || row < 0 || row >= document.rows() || column < 0
+        || column >= std::min(document.columns(), int(document.boxes().size())))
+        return QString();
+    const Box &box = document.box(column);
+    const QString text = document.cell(row, column);
+    if (box.boxpictureflag || text.isEmpty())
+        return QString();
+    return ColumnFit(box, diameter.points() / 2.0).reason(text);
 }
 
 FitReport::FitReport(const std::vector<MisfitCell> &cells)
 {
     for (const MisfitCell &cell : cells)
         reasons_.insert(QPoint(cell.column, cell.row), cell.reason);
+}
+
+void FitReport::setReason(int row, int column, const QString &reason)
+{
+    if (reason.isEmpty())
+        reasons_.remove(QPoint(column, row));
+    else
+        reasons_.insert(QPoint(column, row), reason);
 }
 
 bool FitReport::columnHasMisfit(int column) const

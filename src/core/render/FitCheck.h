@@ -25,6 +25,10 @@ struct MisfitCell
 // Needs a GUI application for its fonts (the offscreen platform will do).
 std::vector<MisfitCell> CheckFit(const VolvelleDocument &document, const Length &diameter);
 
+// The same check for one cell, so that an edit need not measure them all:
+// what does not fit, or an empty text when the cell fits.
+QString CheckCellFit(const VolvelleDocument &document, const Length &diameter, int row, int column);
+
 // The same result kept for look-up by cell.
 class FitReport
 {
@@ -35,6 +39,10 @@ public:
     int count() const { return int(reasons_.size()); }
     // Empty when the cell fits.
     QString reason(int row, int column) const { return reasons_.value(QPoint(column, row)); }
+    // An empty reason marks the cell as fitting.
+    void setReason(int row, int column, const QString &reason);
+    // Keyed by QPoint(column, row).
+    const QHash<QPoint, QString> &reasons() const { return reasons_; }
     // Whether any cell of the column does not fit.
     bool columnHasMisfit(int column) const;
 

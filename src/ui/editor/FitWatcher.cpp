@@ -10,14 +10,24 @@ FitWatcher::FitWatcher(VolvelleDocument &document, QObject *parent)
     pending_.setSingleShot(true);
     pending_.setInterval(0);
     connect(&pending_, &QTimer::timeout, this, &FitWatcher::recheck);
-    const auto schedule = [this] { pending_.start(); };
-    connect(&document_, &VolvelleDocument::layoutContentChanged, this, schedule);
-    connect(&document_, &QAbstractItemModel::modelReset, this, schedule);
+    const auto scheduleWhole = [this] {
+        wholeCheckDue_ = true;
+        pending_.start();
+    };
+    connect(&document_, &VolvelleDocument::layoutContentChanged, this, scheduleWhole);
+    connect(&document_, &QAbstractItemModel::modelReset, this, scheduleWhole);
     connect(&document_, &QAbstractItemModel::dataChanged, this,
-            [schedule](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+            [this, scheduleWhole](const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                  const QList<int> &roles) {
                 // The notes this watcher writes change other roles; only text counts.
-                if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole))
-                    schedule();
+                if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole))
+                    return;
+                if (topLeft != bottomRight) {
+                    scheduleWhole();
+                    return;
+                }
+                editedCells_.insert(QPoint(topLeft.column(), topLeft.row()));
+                pending_.start();
             });
     pending_.start();
 }
@@ -33,12 +43,28 @@ const FitReport &FitWatcher::report()
 
 void FitWatcher::recheck()
 {
-    const std::vector<MisfitCell> misfits =
-        CheckFit(document_, MakingSettingsFromText(document_.printerInfo()).diameter);
-    report_ = FitReport(misfits);
+    if (wholeCheckDue_)
+        checkWhole();
+    else
+        checkEditedCells();
+    wholeCheckDue_ = false;
+    editedCells_.clear();
     QHash<QPoint, QString> notes;
-    for (const MisfitCell &cell : misfits)
-        notes.insert(QPoint(cell.column, cell.row), QStringLiteral("Does not fit: ") + cell.reason);
+    const QHash<QPoint, QString> &reasons = report_.reasons();
+    for (auto it = reasons.constBegin(); it != reasons.constEnd(); ++it)
+        notes.insert(it.key(), QStringLiteral("Does not fit: ") + it.value());
     document_.setCellNotes(notes);
     emit reportChanged(report_);
+}
+
+void FitWatcher::checkWhole()
+{
+    report_ = FitReport(CheckFit(document_, MakingSettingsFromText(document_.printerInfo()).diameter));
+}
+
+void FitWatcher::checkEditedCells()
+{
+    const Length diameter = MakingSettingsFromText(document_.printerInfo()).diameter;
+    for (const QPoint &cell : std::as_const(editedCells_))
+        report_.setReason(cell.y(), cell.x(), CheckCellFit(document_, diameter, cell.y(), cell.x()));
 }

@@ -3,6 +3,8 @@
 #include "core/render/FitCheck.h"
 
 #include <QObject>
+#include <QPoint>
+#include <QSet>
 #include <QTimer>
 
 class VolvelleDocument;
@@ -10,7 +12,8 @@ class VolvelleDocument;
 // Keeps the fit check of one document current: after any change of its
 // cells, boxes or diameter (several changes in one go are checked once, when
 // the event loop is next idle) it marks the cells that do not fit in the
-// document's cell notes and reports the result.
+// document's cell notes and reports the result. An edit of single cells
+// measures only those cells, since a whole check of a large table takes seconds.
 class FitWatcher : public QObject
 {
     Q_OBJECT
@@ -26,8 +29,12 @@ signals:
 
 private:
     void recheck();
+    void checkWhole();
+    void checkEditedCells();
 
     VolvelleDocument &document_;
     FitReport report_;
     QTimer pending_;
+    bool wholeCheckDue_ = true;
+    QSet<QPoint> editedCells_; // QPoint(column, row)
 };

@@ -54,6 +54,9 @@ void WheelTurning::contentChanged()
         showRow(std::max(0, rows - 1));
     else
         setTurn(AssembledWheel::rowTurn(row_, rows));
+    // With no rows left there is no turn to set, but the caption still changes.
+    label_->setText(rowCaption());
+    label_->adjustSize();
     if (active_)
         canvas_.update();
 }
@@ -73,6 +76,8 @@ void WheelTurning::setActive(bool active)
 
 QString WheelTurning::rowCaption() const
 {
+    if (document_.rows() <= 0)
+        return QStringLiteral("No rows");
     return QStringLiteral("Row %1 of %2").arg(row_ + 1).arg(document_.rows());
 }
 

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPdfWriter>
 #include <QPrinter>
 
 namespace {
@@ -86,7 +87,19 @@ bool RunPrintSheet(QWidget *parent, VolvelleDocument &document, Prompts &prompts
     {
         WaitCursorScope wait;
         MadeWheel wheel(document, settings);
-        printed = wheel.paintPages(printer, MadeLayer::Sheet);
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+            // Printed to a file: written as every file is, whole or not at all.
+            printed = WriteFileChecked(printer.outputFileName(), [&](QIODevice &out) {
+                QPdfWriter pdf(&out);
+                pdf.setPageLayout(printer.pageLayout());
+                pdf.setResolution(printer.resolution());
+                pdf.setCreator(printer.creator());
+                pdf.setTitle(printer.docName());
+                return wheel.paintPages(pdf, MadeLayer::Sheet);
+            });
+        } else {
+            printed = wheel.paintPages(printer, MadeLayer::Sheet);
+        }
     }
     if (!printed)
         prompts.showMessage(parent, QStringLiteral("The sheet could not be printed"));

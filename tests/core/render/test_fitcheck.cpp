@@ -69,6 +69,9 @@ private slots:
         VolvelleDocument document;
         fill(document, box, {text});
         const std::vector<MisfitCell> misfits = CheckFit(document, millimetres(diameterMm));
+        // The one-cell check, used after an edit, judges as the whole check does.
+        QCOMPARE(CheckCellFit(document, millimetres(diameterMm), 0, 0),
+                 misfits.empty() ? QString() : misfits.front().reason);
         if (reason.isEmpty()) {
             QVERIFY2(misfits.empty(), misfits.empty() ? "" : qPrintable(misfits.front().reason));
             return;

@@ -164,6 +164,13 @@ private slots:
         QTextBrowser &browser = guides.first()->browser();
         QVERIFY(browser.toPlainText().contains("Making a first wheel"));
         QVERIFY(browser.toPlainText().contains("Undo and redo"));
+        // The views and the outputs for making are explained by their menu names.
+        for (const char *item : {"ViewFrontLayer", "ViewTextLayer", "ViewAssembledWheel", "FileExportForMaking",
+                                 "FilePrintSheet"}) {
+            const QString name = menu->item(item)->text().remove(QLatin1Char('&')).remove(QChar(0x2026));
+            QVERIFY2(browser.toPlainText().contains(name), qPrintable(name));
+        }
+        QVERIFY(browser.toPlainText().contains("--check"));
         for (const char *picture : {"editor.png", "geometry.png", "undo.png"}) {
             const QVariant image = browser.document()->resource(QTextDocument::ImageResource, QUrl(picture));
             QVERIFY2(image.isValid() && !image.value<QImage>().isNull(), picture);

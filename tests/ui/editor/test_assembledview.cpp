@@ -214,6 +214,71 @@ private slots:
         QVERIFY(redNear());
     }
 
+    void aMovedRowTakesItsMarkAndItsPlaceOnTheWheel()
+    {
+        fillDocument({QStringLiteral("Mon"), QStringLiteral("Tuesday Wednesday Thursday Friday Saturday")});
+        QCOMPARE(window->fitWatcher().report().count(), 1);
+        choose("ViewAssembledWheel");
+        window->table().selectRow(0);
+        QCOMPARE(inWindow(), colours[0]);
+
+        // The row that does not fit moves to the top, as a drag in the table does.
+        emit window->table().rowMoveRequested(1, 0);
+        QCOMPARE(window->fitWatcher().report().count(), 1);
+        QVERIFY(doc().data(doc().index(0, 1), Qt::DecorationRole).isValid());
+        QVERIFY(!doc().data(doc().index(1, 1), Qt::DecorationRole).isValid());
+        QCOMPARE(window->wheelTurning().row(), 0);
+        QCOMPARE(inWindow(), colours[1]);
+
+        menu->choose(QStringLiteral("EditUndo"));
+        QCOMPARE(window->fitWatcher().report().count(), 1);
+        QVERIFY(!doc().data(doc().index(0, 1), Qt::DecorationRole).isValid());
+        QVERIFY(doc().data(doc().index(1, 1), Qt::DecorationRole).isValid());
+        window->table().selectRow(0);
+        QCOMPARE(inWindow(), colours[0]);
+    }
+
+    void anEditedCellIsMarkedAndClearedAloneAndUndoFollows()
+    {
+        const QString tooLong = QStringLiteral("Tuesday Wednesday Thursday Friday Saturday");
+        fillDocument({tooLong, QStringLiteral("Mon")});
+        FitWatcher &watcher = window->fitWatcher();
+        QCOMPARE(watcher.report().count(), 1);
+        const auto marked = [this](int row) { return doc().data(doc().index(row, 1), Qt::DecorationRole).isValid(); };
+
+        doc().setCell(1, 1, tooLong);
+        QCOMPARE(watcher.report().count(), 2);
+        QVERIFY(marked(0) && marked(1));
+        QVERIFY(watcher.report().reason(1, 1).contains(QStringLiteral("lines fit")));
+
+        doc().setCell(0, 1, QStringLiteral("Tue"));
+        QCOMPARE(watcher.report().count(), 1);
+        QVERIFY(!marked(0) && marked(1));
+
+        // A wider window makes every cell fit: a change of a box checks them all.
+        Box wide = doc().box(1);
+        wide.boxdx = 1.2f;
+        wide.boxdy = 0.5f;
+        doc().setBox(1, wide);
+        QCOMPARE(watcher.report().count(), 0);
+        QVERIFY(!marked(1));
+    }
+
+    void aDocumentWithoutRowsSaysSo()
+    {
+        DocumentContents contents = doc().contents();
+        contents.rows.clear();
+        doc().replaceContents(contents, QImage());
+        choose("ViewAssembledWheel");
+        QCOMPARE(rowLabel(), QStringLiteral("No rows"));
+        QTest::keyClick(window.get(), Qt::Key_PageDown);
+        QCOMPARE(rowLabel(), QStringLiteral("No rows"));
+        doc().insertEmptyRow(0);
+        QCOMPARE(rowLabel(), QStringLiteral("Row 1 of 1"));
+        doc().removeRowAt(0);
+        QCOMPARE(rowLabel(), QStringLiteral("No rows"));
+    }
+
     void exportAndPrintSayHowManyDoNotFit()
     {
         fillDocument({QStringLiteral("Tuesday Wednesday Thursday Friday Saturday"),

@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 // The output prompts with our own dialogs filled in and confirmed by a script.
@@ -57,6 +60,7 @@ private slots:
     void badDiameterIsReportedAndNothingChanges();
     void unwritableFileIsReported();
     void printSheetPrintsAtTheSettingsPage();
+    void printSheetToAFullDiskKeepsTheOldFile();
 };
 
 void TestMakingCommand::exportWritesTheFileAndKeepsTheSettings()
@@ -191,6 +195,47 @@ void TestMakingCommand::printSheetPrintsAtTheSettingsPage()
     QFile::remove(path);
     QVERIFY(!RunPrintSheet(nullptr, document, prompts));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestMakingCommand::printSheetToAFullDiskKeepsTheOldFile()
+{
+    QTemporaryDir dir;
+    VolvelleDocument document;
+    fillWithText(document);
+    MakingPrompts prompts;
+    const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old sheet");
+    }
+    prompts.printDialog = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    };
+
+    // Files may grow to a few kilobytes only, as on a full disk. (Done in
+    // this process: a forked child of a GUI process may deadlock.)
+    rlimit saved{};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &limited) == 0);
+    const bool printed = RunPrintSheet(nullptr, document, prompts);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    QVERIFY(!printed);
+    QCOMPARE(prompts.messages, QStringList{QStringLiteral("The sheet could not be printed")});
+    QCOMPARE(readAll(path), QByteArray("old sheet"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("sheet.pdf")});
+
+    // Without the limit the same sheet is written whole, and is larger than the limit was.
+    QVERIFY(RunPrintSheet(nullptr, document, prompts));
+    const QByteArray pdf = readAll(path);
+    QVERIFY(pdf.startsWith("%PDF"));
+    QVERIFY(pdf.size() > 4096);
 }
 
 QTEST_MAIN(TestMakingCommand)
