@@ -69,6 +69,12 @@ MadeWheel::MadeWheel(VolvelleDocument &document, const MakingSettings &settings)
 {
 }
 
+void MadeWheel::setCancelFlag(const std::atomic_bool *flag, std::function<void()> abandon)
+{
+    cancel_ = flag;
+    abandon_ = std::move(abandon);
+}
+
 QTransform MadeWheel::layerToPage(const PlacedDisc &disc) const
 {
     const double scale = diameterMm_ / kVectorLayerPixels;
@@ -80,8 +86,11 @@ QTransform MadeWheel::layerToPage(const PlacedDisc &disc) const
 void MadeWheel::paintPage(PageTarget &target, const MadePage &page)
 {
     LayerRenderer renderer(document_, Qt::black);
+    renderer.setCancelFlag(cancel_);
     const float textScale = MakingTextScale(kVectorLayerPixels, settings_.diameter);
     for (const PlacedDisc &disc : page.discs) {
+        if (cancelled())
+            return;
         const QTransform toPage = layerToPage(disc);
         if (disc.front) {
             renderer.PaintMadeFront(target.begin(toPage), kVectorLayerPixels);
@@ -92,6 +101,8 @@ void MadeWheel::paintPage(PageTarget &target, const MadePage &page)
             target.endCells();
         }
     }
+    if (cancelled())
+        return;
     if (page.sheetMarks)
         paintSheetMarks(target, page);
     for (const PlacedDisc &disc : page.discs) {
@@ -150,6 +161,8 @@ QByteArray MadeWheel::svg(MadeLayer layer)
         paintPage(target, page);
         top += page.sizeMm.height();
     }
+    if (cancelled())
+        return QByteArray();
     const double width = pages.empty() ? 0 : pages.front().sizeMm.width();
     return target.document(QSizeF(width, top));
 }
@@ -176,6 +189,12 @@ bool MadeWheel::paintPages(QPagedPaintDevice &device, MadeLayer layer)
         mm *= QTransform::fromTranslate(paper.left() - printable.left(), paper.top() - printable.top());
         PainterPageTarget target(painter, mm, cutPen(hairlineMm));
         paintPage(target, page);
+        if (cancelled()) {
+            if (abandon_)
+                abandon_();
+            painter.end();
+            return false;
+        }
     }
     return painter.end();
 }
@@ -212,9 +231,10 @@ QImage MadeWheel::png(MadeLayer layer, int pixels)
         painter.setRenderHint(QPainter::Antialiasing);
         PainterPageTarget target(painter, QTransform::fromScale(dotsPerMm, dotsPerMm), cutPen(0));
         paintPage(target, page);
-        return picture;
+        return cancelled() ? QImage() : picture;
     }
     LayerRenderer renderer(document_, Qt::black);
+    renderer.setCancelFlag(cancel_);
     const bool front = layer == MadeLayer::Front;
     // The text layer is drawn the way the text pictures are, which is far quicker
     // than turning and clipping each cell's text on the page.
@@ -234,5 +254,5 @@ QImage MadeWheel::png(MadeLayer layer, int pixels)
     painter.resetTransform();
     for (const QPainterPath &cut : CutOutlines(document_, front, pixels, diameterMm_))
         painter.drawPath(cut);
-    return picture;
+    return cancelled() ? QImage() : picture;
 }

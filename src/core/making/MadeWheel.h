@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <atomic>
+#include <functional>
 
 class QPagedPaintDevice;
 class VolvelleDocument;
@@ -34,6 +36,12 @@ public:
     // Export Volvelle at that size; a sheet is its first page `pixels` wide.
     QImage png(MadeLayer layer, int pixels);
 
+    // Looked at between cells: once set, the drawing stops, svg, pdf and png
+    // give nothing and paintPages gives false. `abandon` is then called while
+    // the device is still being painted on, so a printer can drop its job.
+    void setCancelFlag(const std::atomic_bool *flag, std::function<void()> abandon = {});
+    bool cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
+
     // The width of a cut line.
     static constexpr double hairlineMm = 0.025;
 
@@ -45,4 +53,6 @@ private:
     VolvelleDocument &document_;
     MakingSettings settings_;
     double diameterMm_;
+    const std::atomic_bool *cancel_ = nullptr;
+    std::function<void()> abandon_;
 };

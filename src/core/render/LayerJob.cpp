@@ -2,15 +2,27 @@
 
 #include "core/render/LayerRenderer.h"
 
-LayerJob LayerJob::from(const VolvelleDocument &document, const LayerRenderer &renderer, int curbox)
+LayerJob LayerJob::from(const VolvelleDocument &document)
 {
     LayerJob job;
     job.contents = document.contents();
     job.backimage = document.backimage();
     job.theFile = document.theFile();
+    return job;
+}
+
+LayerJob LayerJob::from(const VolvelleDocument &document, const LayerRenderer &renderer, int curbox)
+{
+    LayerJob job = from(document);
     job.highlight = renderer.highlight();
     job.curbox = curbox;
     return job;
+}
+
+void LayerJob::copyInto(VolvelleDocument &copy) const
+{
+    copy.replaceContents(contents, backimage);
+    copy.setTheFile(theFile);
 }
 
 namespace {
@@ -20,8 +32,7 @@ template <typename Render>
 QImage renderCopy(const LayerJob &job, const std::atomic_bool *cancel, Render render)
 {
     VolvelleDocument copy;
-    copy.replaceContents(job.contents, job.backimage);
-    copy.setTheFile(job.theFile);
+    job.copyInto(copy);
     LayerRenderer renderer(copy, job.highlight);
     renderer.setCancelFlag(cancel);
     return render(renderer);

@@ -20,6 +20,11 @@ struct LayerJob
     int curbox = -1;
 
     static LayerJob from(const VolvelleDocument &document, const LayerRenderer &renderer, int curbox);
+    // The document's part only, for drawings that need no renderer settings.
+    static LayerJob from(const VolvelleDocument &document);
+
+    // Makes `copy`, a fresh document on the calling thread, hold the job's contents.
+    void copyInto(VolvelleDocument &copy) const;
 
     // A null picture when `cancel` is set before the drawing ends.
     QImage renderFront(int size, const std::atomic_bool *cancel = nullptr) const;

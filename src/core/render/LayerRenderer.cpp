@@ -94,8 +94,10 @@ bool cellMayShow(double x, double y, double reach, int size)
 // so a band crowded with cells does not hold the others up. Qt then draws
 // each cell in one piece, which matches its split drawing but for a few
 // levels in a rare pixel. When no pool thread is free, or the caller already
-// is one, the bands are painted right here.
-template <typename PaintBand> void paintInBands(int bands, PaintBand &&paintBand)
+// is one, the bands are painted right here. A drawing that can be cancelled
+// runs while the windows wait for a Cancel press, so it leaves one pool thread
+// to the windows' own painting, which Qt splits the same way.
+template <typename PaintBand> void paintInBands(int bands, bool leaveOneThread, PaintBand &&paintBand)
 {
     std::atomic<int> next{0};
     const auto work = [&] {
@@ -107,7 +109,7 @@ template <typename PaintBand> void paintInBands(int bands, PaintBand &&paintBand
         work();
         return;
     }
-    const int workers = std::clamp(QThread::idealThreadCount(), 1, bands);
+    const int workers = std::clamp(QThread::idealThreadCount() - (leaveOneThread ? 1 : 0), 1, bands);
     QSemaphore done;
     int started = 0;
     for (int i = 0; i < workers; ++i) {
@@ -371,7 +373,7 @@ QImage LayerRenderer::textPage(int size, float textScale, int curbox, bool made)
     }
     const int bands = bandsFor(size);
     uchar *bits = page.bits();
-    paintInBands(bands, [&](int band) {
+    paintInBands(bands, cancel_ != nullptr, [&](int band) {
         const int top = size * band / bands;
         const int bottom = size * (band + 1) / bands;
         QImage part(bits + qsizetype(top) * page.bytesPerLine(), size, bottom - top, page.bytesPerLine(),

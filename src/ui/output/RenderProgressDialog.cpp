@@ -9,10 +9,9 @@ namespace {
 
 // Runs the work on a worker thread while a progress dialog may show; the
 // dialog offers Cancel when `cancel` is given.
-QImage runWithDialog(QWidget *parent, const std::function<QImage()> &work, std::atomic_bool *cancel)
+void runWithDialog(QWidget *parent, const std::function<void()> &work, std::atomic_bool *cancel)
 {
-    QImage result;
-    std::unique_ptr<QThread> worker(QThread::create([&result, &work] { result = work(); }));
+    std::unique_ptr<QThread> worker(QThread::create([&work] { work(); }));
 
     QProgressDialog progress(QObject::tr("Drawing the picture…"), cancel ? QObject::tr("Cancel") : QString(), 0,
                              0, parent);
@@ -32,23 +31,30 @@ QImage runWithDialog(QWidget *parent, const std::function<QImage()> &work, std::
     if (!worker->isFinished())
         loop.exec(cancel ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     worker->wait();
-    return result;
 }
 
 } // namespace
 
 QImage RenderWithProgress(QWidget *parent, const std::function<QImage()> &work)
 {
-    return runWithDialog(parent, work, nullptr);
+    QImage result;
+    runWithDialog(parent, [&result, &work] { result = work(); }, nullptr);
+    return result;
 }
 
 bool RenderWithProgress(QWidget *parent, const std::function<QImage(const std::atomic_bool &)> &work,
                         QImage &picture)
 {
-    std::atomic_bool cancelled{false};
-    QImage result = runWithDialog(parent, [&work, &cancelled] { return work(cancelled); }, &cancelled);
-    if (cancelled)
+    QImage result;
+    if (!RunWithProgress(parent, [&result, &work](const std::atomic_bool &cancel) { result = work(cancel); }))
         return false;
     picture = std::move(result);
     return true;
+}
+
+bool RunWithProgress(QWidget *parent, const std::function<void(const std::atomic_bool &)> &work)
+{
+    std::atomic_bool cancelled{false};
+    runWithDialog(parent, [&work, &cancelled] { work(cancelled); }, &cancelled);
+    return !cancelled;
 }

@@ -16,3 +16,7 @@ QImage RenderWithProgress(QWidget *parent, const std::function<QImage()> &work);
 // untouched. True, with the job's picture, when it ran to its end.
 bool RenderWithProgress(QWidget *parent, const std::function<QImage(const std::atomic_bool &)> &work,
                         QImage &picture);
+
+// The same for any job with a Cancel button: false once a cancelled job has
+// stopped, true when it ran to its end.
+bool RunWithProgress(QWidget *parent, const std::function<void(const std::atomic_bool &)> &work);

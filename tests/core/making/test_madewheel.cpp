@@ -9,6 +9,7 @@
 #include "support/BoxFixtures.h"
 
 #include <QBuffer>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -59,6 +60,8 @@ private slots:
     void pngCutLinesAreRedAndWindowsUnfilled();
     void svgPathDataClosesEverySubpath();
     void pngReadsBackPixelForPixel();
+    void aSetCancelFlagGivesNothing_data();
+    void aSetCancelFlagGivesNothing();
     void commandLineRefusesBadOptionsWritingNothing_data();
     void commandLineRefusesBadOptionsWritingNothing();
 };
@@ -198,6 +201,40 @@ void TestMadeWheel::pngReadsBackPixelForPixel()
     QCOMPARE(read.size(), picture.size());
     QCOMPARE(read.convertToFormat(QImage::Format_RGB32), picture);
     QVERIFY(EncodePng(QImage()).isEmpty());
+}
+
+void TestMadeWheel::aSetCancelFlagGivesNothing_data()
+{
+    QTest::addColumn<int>("layerIndex");
+    QTest::newRow("front") << int(MadeLayer::Front);
+    QTest::newRow("text") << int(MadeLayer::Text);
+    QTest::newRow("sheet") << int(MadeLayer::Sheet);
+}
+
+void TestMadeWheel::aSetCancelFlagGivesNothing()
+{
+    QFETCH(int, layerIndex);
+    const MadeLayer layer = MadeLayer(layerIndex);
+    VolvelleDocument document;
+    fill(document, {makeBox(0.2f, 0.1f, 0.5f, 0.2f)}, {{"Alpha"}, {"Bravo"}});
+    MadeWheel wheel(document, settingsOf(QStringLiteral("100mm")));
+    std::atomic_bool cancel{false};
+    int abandoned = 0;
+    wheel.setCancelFlag(&cancel, [&abandoned] { ++abandoned; });
+    QVERIFY(!wheel.svg(layer).isEmpty());
+    QVERIFY(!wheel.pdf(layer).isEmpty());
+    QVERIFY(!wheel.png(layer, 300).isNull());
+    QCOMPARE(abandoned, 0);
+
+    cancel = true;
+    QVERIFY(wheel.svg(layer).isEmpty());
+    QVERIFY(wheel.pdf(layer).isEmpty());
+    QVERIFY(wheel.png(layer, 300).isNull());
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QPdfWriter writer(&buffer);
+    QVERIFY(!wheel.paintPages(writer, layer));
+    QVERIFY(abandoned >= 1);
 }
 
 void TestMadeWheel::commandLineRefusesBadOptionsWritingNothing_data()

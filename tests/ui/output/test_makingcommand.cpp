@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -48,6 +49,46 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A wheel whose text takes long to draw: many rows of text in a large box.
+void fillWithManyRows(VolvelleDocument &document)
+{
+    for (int r = 1; r < 20000; ++r)
+        document.insertEmptyRow(r);
+    for (int r = 0; r < document.rows(); ++r)
+        document.setCell(r, 0, QStringLiteral("row %1").arg(r));
+    Box wide = document.box(0);
+    wide.boxdx = 0.5f;
+    wide.boxdy = 0.3f;
+    document.setBox(0, wide);
+}
+
+// Presses Cancel in the progress window as soon as it shows.
+class CancelWhenProgressShows
+{
+public:
+    CancelWhenProgressShows()
+    {
+        QObject::connect(&watch_, &QTimer::timeout, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *progress = qobject_cast<QProgressDialog *>(w);
+                if (!progress || !progress->isVisible() || pressed)
+                    continue;
+                if (auto *cancel = progress->findChild<QPushButton *>();
+                    cancel && cancel->text() == QStringLiteral("Cancel")) {
+                    cancel->click();
+                    pressed = true;
+                }
+            }
+        });
+        watch_.start(50);
+    }
+
+    bool pressed = false;
+
+private:
+    QTimer watch_;
+};
+
 } // namespace
 
 class TestMakingCommand : public QObject
@@ -61,6 +102,9 @@ private slots:
     void unwritableFileIsReported();
     void printSheetPrintsAtTheSettingsPage();
     void printSheetToAFullDiskKeepsTheOldFile();
+    void cancelledExportWritesNothing_data();
+    void cancelledExportWritesNothing();
+    void cancelledPrintSheetPrintsNothing();
 };
 
 void TestMakingCommand::exportWritesTheFileAndKeepsTheSettings()
@@ -236,6 +280,62 @@ void TestMakingCommand::printSheetToAFullDiskKeepsTheOldFile()
     const QByteArray pdf = readAll(path);
     QVERIFY(pdf.startsWith("%PDF"));
     QVERIFY(pdf.size() > 4096);
+}
+
+void TestMakingCommand::cancelledExportWritesNothing_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("layer");
+    QTest::newRow("SVG sheet") << 0 << 2;
+    QTest::newRow("PDF sheet") << 1 << 2;
+    QTest::newRow("PNG text disc") << 2 << 1;
+}
+
+void TestMakingCommand::cancelledExportWritesNothing()
+{
+    QFETCH(int, format);
+    QFETCH(int, layer);
+    QTemporaryDir dir;
+    VolvelleDocument document;
+    DocumentHistory history(document);
+    fillWithManyRows(document);
+    MakingPrompts prompts;
+    prompts.saveAnswers << dir.filePath(QStringLiteral("never"));
+    prompts.onDialog = [&](QDialog &dialog) {
+        dialog.findChild<QSpinBox *>("Pixels")->setValue(8192);
+        return fillAndExport(dialog, format, layer, QStringLiteral("300mm"), QStringLiteral("A3"), true);
+    };
+
+    CancelWhenProgressShows canceller;
+    QVERIFY(!RunExportForMaking(nullptr, document, prompts, history));
+    QVERIFY(canceller.pressed);
+    QVERIFY(prompts.messages.isEmpty());
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void TestMakingCommand::cancelledPrintSheetPrintsNothing()
+{
+    QTemporaryDir dir;
+    VolvelleDocument document;
+    fillWithManyRows(document);
+    MakingSettings settings;
+    ParseLength(QStringLiteral("300mm"), settings.diameter);
+    settings.pageName = QStringLiteral("A3");
+    settings.textAsOutlines = true;
+    document.setPrinterInfo(MakingSettingsIntoText(document.printerInfo(), settings));
+    MakingPrompts prompts;
+    const QString path = dir.filePath(QStringLiteral("never.pdf"));
+    prompts.printDialog = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    };
+
+    CancelWhenProgressShows canceller;
+    QVERIFY(!RunPrintSheet(nullptr, document, prompts));
+    QVERIFY(canceller.pressed);
+    QVERIFY(prompts.messages.isEmpty());
+    QVERIFY(QDir(dir.path()).isEmpty());
 }
 
 QTEST_MAIN(TestMakingCommand)
