@@ -3,9 +3,13 @@
 #include "core/document/VolvelleDocument.h"
 #include "ui/prompts/Prompts.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QImage>
 #include <QPair>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <functional>
 
 class QPrinter;
@@ -92,3 +96,43 @@ inline int clearlyDifferentPixels(const QImage &a, const QImage &b)
     }
     return count;
 }
+
+// A wheel whose text takes long to draw: many rows of text in a large box.
+inline void fillWithManyRows(VolvelleDocument &document)
+{
+    for (int r = 1; r < 20000; ++r)
+        document.insertEmptyRow(r);
+    for (int r = 0; r < document.rows(); ++r)
+        document.setCell(r, 0, QStringLiteral("row %1").arg(r));
+    Box wide = document.box(0);
+    wide.boxdx = 0.5f;
+    wide.boxdy = 0.3f;
+    document.setBox(0, wide);
+}
+
+// Presses Cancel in the progress window as soon as it shows.
+class CancelWhenProgressShows
+{
+public:
+    CancelWhenProgressShows()
+    {
+        QObject::connect(&watch_, &QTimer::timeout, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *progress = qobject_cast<QProgressDialog *>(w);
+                if (!progress || !progress->isVisible() || pressed)
+                    continue;
+                if (auto *cancel = progress->findChild<QPushButton *>();
+                    cancel && cancel->text() == QStringLiteral("Cancel")) {
+                    cancel->click();
+                    pressed = true;
+                }
+            }
+        });
+        watch_.start(50);
+    }
+
+    bool pressed = false;
+
+private:
+    QTimer watch_;
+};

@@ -202,14 +202,7 @@ void TestExportDialog::cancelledDrawingWritesNothing()
     QVERIFY(dir.isValid());
     // A text layer that takes long to draw: many rows of text in large boxes.
     VolvelleDocument document;
-    for (int r = 1; r < 20000; ++r)
-        document.insertEmptyRow(r);
-    for (int r = 0; r < document.rows(); ++r)
-        document.setCell(r, 0, QStringLiteral("row %1").arg(r));
-    Box wide = document.box(0);
-    wide.boxdx = 0.5f;
-    wide.boxdy = 0.3f;
-    document.setBox(0, wide);
+    fillWithManyRows(document);
     LayerRenderer renderer(document);
     ScriptedOutputPrompts prompts;
     prompts.saveAnswers = {dir.filePath("never.jpg")};
@@ -219,23 +212,10 @@ void TestExportDialog::cancelledDrawingWritesNothing()
     dialog.findChild<QComboBox *>("ExportWhat")->setCurrentIndex(1);
     dialog.findChild<QLineEdit *>("NPixels")->setText("2048");
     // Cancel is pressed as soon as the progress window shows.
-    bool pressed = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *progress = qobject_cast<QProgressDialog *>(w); progress && progress->isVisible() && !pressed) {
-                auto *cancel = progress->findChild<QPushButton *>();
-                QVERIFY(cancel);
-                QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
-                cancel->click();
-                pressed = true;
-            }
-    });
-    watch.start(50);
+    CancelWhenProgressShows canceller;
     QTest::mouseClick(dialog.findChild<QPushButton *>("ExportButton"), Qt::LeftButton);
-    watch.stop();
 
-    QVERIFY(pressed);
+    QVERIFY(canceller.pressed);
     QVERIFY(prompts.messages.isEmpty());
     QVERIFY(QDir(dir.path()).isEmpty());
     QVERIFY(dialog.isVisible());

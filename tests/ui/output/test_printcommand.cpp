@@ -296,14 +296,7 @@ void TestPrintCommand::cancelledDrawingPrintsNothing()
     QVERIFY(dir.isValid());
     // A text layer that takes long to draw at the best quality.
     VolvelleDocument document;
-    for (int r = 1; r < 20000; ++r)
-        document.insertEmptyRow(r);
-    for (int r = 0; r < document.rows(); ++r)
-        document.setCell(r, 0, QStringLiteral("row %1").arg(r));
-    Box wide = document.box(0);
-    wide.boxdx = 0.5f;
-    wide.boxdy = 0.3f;
-    document.setBox(0, wide);
+    fillWithManyRows(document);
     document.setPrinterInfo(QString::fromLatin1(kLetterHalfInch));
     LayerRenderer renderer(document);
     ScriptedOutputPrompts prompts;
@@ -316,22 +309,10 @@ void TestPrintCommand::cancelledDrawingPrintsNothing()
     window.show();
     window.findChild<QComboBox *>("PrintWhat")->setCurrentIndex(1);
     window.findChild<QComboBox *>("Quality")->setCurrentIndex(3);
-    bool pressed = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *progress = qobject_cast<QProgressDialog *>(w); progress && progress->isVisible() && !pressed) {
-                if (auto *cancel = progress->findChild<QPushButton *>()) {
-                    cancel->click();
-                    pressed = true;
-                }
-            }
-    });
-    watch.start(50);
+    CancelWhenProgressShows canceller;
     QTest::mouseClick(window.findChild<QPushButton *>("PrintButton"), Qt::LeftButton);
-    watch.stop();
 
-    QVERIFY(pressed);
+    QVERIFY(canceller.pressed);
     QVERIFY(!QFile::exists(dir.filePath("never.pdf")));
     QVERIFY(prompts.messages.isEmpty());
     QVERIFY(window.isVisible());
