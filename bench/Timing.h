@@ -79,4 +79,10 @@ inline benchmark::internal::Benchmark *configure(benchmark::internal::Benchmark 
     return bench->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(repetitions);
 }
 
+// Registers a benchmark configured as above.
+template <typename Function> void add(const std::string &name, Function function)
+{
+    configure(benchmark::RegisterBenchmark(name.c_str(), function));
+}
+
 } // namespace Timing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 class VolvelleDocument;
 
@@ -17,5 +18,23 @@ QString largestImportText();
 // A new document with largestImportText() imported into it, the way the
 // import command builds it (the new boxes step up and to the right).
 void makeImported(VolvelleDocument &document);
+
+using MakeDocument = void (*)(VolvelleDocument &);
+
+// A document to measure, with its key in benchmark names and its label in the table.
+struct Yardstick
+{
+    const char *key;
+    const char *label;
+    MakeDocument make;
+};
+
+// The calendar wheel and the largest import, in the table's order.
+inline const std::vector<Yardstick> &wheels()
+{
+    static const std::vector<Yardstick> list{{"calendar", "calendar 365x6", makeCalendar},
+                                             {"import", "import 100x20", makeImported}};
+    return list;
+}
 
 } // namespace Yardsticks

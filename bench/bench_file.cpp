@@ -12,7 +12,9 @@
 
 namespace {
 
-using MakeDocument = void (*)(VolvelleDocument &);
+using Timing::add;
+using Yardsticks::MakeDocument;
+using Yardsticks::Yardstick;
 
 void save(benchmark::State &state, MakeDocument make)
 {
@@ -58,23 +60,12 @@ void split(benchmark::State &state)
         state.SkipWithError("the import text did not split into 100 x 20");
 }
 
-template <typename Function> void add(const std::string &name, Function function)
-{
-    Timing::configure(benchmark::RegisterBenchmark(name.c_str(), function));
-}
 
 } // namespace
 
 void registerFileBenchmarks(ResultTable &table)
 {
-    struct Yardstick
-    {
-        const char *key;
-        const char *label;
-        MakeDocument make;
-    };
-    for (const Yardstick &yardstick : {Yardstick{"calendar", "calendar 365x6", Yardsticks::makeCalendar},
-                                       Yardstick{"import", "import 100x20", Yardsticks::makeImported}}) {
+    for (const Yardstick &yardstick : Yardsticks::wheels()) {
         const MakeDocument make = yardstick.make;
         const std::string prefix = std::string(yardstick.key) + "/";
         add(prefix + "save", [make](benchmark::State &state) { save(state, make); });

@@ -19,6 +19,8 @@
 
 namespace {
 
+using Timing::add;
+
 constexpr int canvasSize = 516;
 constexpr int mostRows = 32767;
 
@@ -161,10 +163,6 @@ void peakMemory(benchmark::State &state, int columns)
     state.counters["peak_mb"] = peak;
 }
 
-template <typename Function> void add(const std::string &name, Function function)
-{
-    Timing::configure(benchmark::RegisterBenchmark(name.c_str(), function));
-}
 
 } // namespace
 

@@ -17,7 +17,9 @@
 
 namespace {
 
-using MakeDocument = void (*)(VolvelleDocument &);
+using Timing::add;
+using Yardsticks::MakeDocument;
+using Yardsticks::Yardstick;
 
 constexpr int processPicture = 2048;
 constexpr int processRuns = 3;
@@ -43,10 +45,6 @@ void madeSheet(benchmark::State &state, MakeDocument make, bool pdf)
     });
 }
 
-template <typename Function> void add(const std::string &name, Function function)
-{
-    Timing::configure(benchmark::RegisterBenchmark(name.c_str(), function));
-}
 
 // The fastest of a few runs of a program, in milliseconds; negative when it failed.
 double fastestRun(const QString &program, const QStringList &arguments)
@@ -70,14 +68,7 @@ double fastestRun(const QString &program, const QStringList &arguments)
 
 void registerMakingBenchmarks(ResultTable &table)
 {
-    struct Yardstick
-    {
-        const char *key;
-        const char *label;
-        MakeDocument make;
-    };
-    for (const Yardstick &yardstick : {Yardstick{"calendar", "calendar 365x6", Yardsticks::makeCalendar},
-                                       Yardstick{"import", "import 100x20", Yardsticks::makeImported}}) {
+    for (const Yardstick &yardstick : Yardsticks::wheels()) {
         const MakeDocument make = yardstick.make;
         const std::string prefix = std::string(yardstick.key) + "/";
         add(prefix + "sheet_svg", [make](benchmark::State &state) { madeSheet(state, make, false); });

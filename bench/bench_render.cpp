@@ -15,7 +15,9 @@
 
 namespace {
 
-using MakeDocument = void (*)(VolvelleDocument &);
+using Timing::add;
+using Yardsticks::MakeDocument;
+using Yardsticks::Yardstick;
 
 // The box being dragged on the canvas, and selected while exporting.
 constexpr int selectedBox = 0;
@@ -176,17 +178,6 @@ void textPage(benchmark::State &state, MakeDocument make, int size, float textSc
     fill.report(state);
 }
 
-template <typename Function> void add(const std::string &name, Function function)
-{
-    Timing::configure(benchmark::RegisterBenchmark(name.c_str(), function));
-}
-
-struct Yardstick
-{
-    const char *key;
-    const char *label;
-    MakeDocument make;
-};
 
 void addDocument(ResultTable &table, const Yardstick &yardstick)
 {
@@ -230,7 +221,6 @@ void addDocument(ResultTable &table, const Yardstick &yardstick)
 
 void registerRenderBenchmarks(ResultTable &table)
 {
-    for (const Yardstick &yardstick : {Yardstick{"calendar", "calendar 365x6", Yardsticks::makeCalendar},
-                                       Yardstick{"import", "import 100x20", Yardsticks::makeImported}})
+    for (const Yardstick &yardstick : Yardsticks::wheels())
         addDocument(table, yardstick);
 }
