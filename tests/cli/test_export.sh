@@ -100,7 +100,7 @@ expect_error w.svg --export w.svg pipe.vol
 expect_error w.svg --frobnicate
 
 # A full disk: the file size limit stops the write, which is reported and leaves no file.
-( trap '' XFSZ; ulimit -f 2; "$program" --export full.pdf --layer sheet wheel.vol 2>err.txt ) && fail "a write past the size limit succeeded"
+( ulimit -f 2; "$program" --export full.pdf --layer sheet wheel.vol 2>err.txt ) && fail "a write past the size limit succeeded"
 [ ! -e full.pdf ] || fail "a cut-short PDF was left"
 grep -q '^orbiscribe: could not write' err.txt || fail "full disk message: $(cat err.txt)"
 

@@ -1,5 +1,6 @@
 #include "core/document/VolvelleDocument.h"
 #include "core/document/VolvelleFile.h"
+#include "support/ScopedFileSizeLimit.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -574,15 +575,10 @@ void TestVolvelleFile::saveFailureReportsPathAndKeepsPreviousFile()
     QVERIFY(writeFile(partial, previousContent));
     DocumentContents big = newContents();
     big.rows[0][0] = QString(20000, QLatin1Char('b'));
-    rlimit saved{};
-    QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
-    rlimit limited = saved;
-    limited.rlim_cur = 1000;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    QVERIFY(::setrlimit(RLIMIT_FSIZE, &limited) == 0);
+    ScopedFileSizeLimit limit(1000);
+    QVERIFY(limit.ok());
     result = VolvelleFile::save(big, partial);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    limit.lift();
     QCOMPARE(result.status, VolvelleFile::SaveStatus::WriteFailed);
     QCOMPARE(result.message, QStringLiteral("Could not create or write to the output file ") + partial);
     QCOMPARE(contentOf(partial), previousContent);

@@ -5,6 +5,7 @@
 #include "core/making/MakingSettings.h"
 #include "ui/output/MakingCommand.h"
 #include "ui/output/MakingDialog.h"
+#include "support/ScopedFileSizeLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -159,6 +160,22 @@ void TestMakingCommand::unwritableFileIsReported()
     QVERIFY(!RunExportForMaking(nullptr, document, prompts, history));
     QCOMPARE(prompts.messages, QStringList{"Could not create or write to the output file " + path});
     QVERIFY(!QFile::exists(path));
+
+    // A full disk (a real short write) keeps the old file as it was.
+    const QString kept = dir.filePath(QStringLiteral("kept.png"));
+    QFile old(kept);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old wheel") == 9);
+    old.close();
+    prompts.messages.clear();
+    prompts.saveAnswers << kept;
+    {
+        ScopedFileSizeLimit limit(4096);
+        QVERIFY(limit.ok());
+        QVERIFY(!RunExportForMaking(nullptr, document, prompts, history));
+    }
+    QCOMPARE(prompts.messages, QStringList{"Could not create or write to the output file " + kept});
+    QCOMPARE(readAll(kept), QByteArray("old wheel"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.png")});
 }
 
 void TestMakingCommand::printSheetPrintsAtTheSettingsPage()
@@ -223,15 +240,10 @@ void TestMakingCommand::printSheetToAFullDiskKeepsTheOldFile()
 
     // Files may grow to a few kilobytes only, as on a full disk. (Done in
     // this process: a forked child of a GUI process may deadlock.)
-    rlimit saved{};
-    QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
-    rlimit limited = saved;
-    limited.rlim_cur = 4096;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    QVERIFY(::setrlimit(RLIMIT_FSIZE, &limited) == 0);
+    ScopedFileSizeLimit limit(4096);
+    QVERIFY(limit.ok());
     const bool printed = RunPrintSheet(nullptr, document, prompts);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    limit.lift();
     QVERIFY(!printed);
     QCOMPARE(prompts.messages, QStringList{QStringLiteral("The sheet could not be printed")});
     QCOMPARE(readAll(path), QByteArray("old sheet"));

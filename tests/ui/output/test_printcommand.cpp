@@ -5,6 +5,7 @@
 #include "core/render/OutputRules.h"
 #include "ui/output/PrintCommand.h"
 #include "ui/output/PrintWindow.h"
+#include "support/ScopedFileSizeLimit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -339,20 +340,15 @@ void TestPrintCommand::printToAFullDiskKeepsTheOldFile()
 
     // Files may grow to a few kilobytes only, as on a full disk. (Done in
     // this process: a forked child of a GUI process may deadlock.)
-    rlimit saved{};
-    QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
-    rlimit limited = saved;
-    limited.rlim_cur = 4096;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    QVERIFY(::setrlimit(RLIMIT_FSIZE, &limited) == 0);
+    ScopedFileSizeLimit limit(4096);
+    QVERIFY(limit.ok());
     bool printed = false;
     {
         QPrinter printer(QPrinter::HighResolution);
         printToPdf(printer, path);
         printed = PrintLayer(printer, renderer, true, 3, -1);
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    limit.lift();
     QVERIFY(!printed);
     QFile kept(path);
     QVERIFY(kept.open(QIODevice::ReadOnly));
