@@ -144,11 +144,13 @@ void VolvelleDocument::setBox(int column, const Box &newBox)
         return;
     Box &stored = boxes_[size_t(column)];
     const bool changed = !stored.sameSavedFields(newBox);
+    const Box before = stored;
     const int polyline = stored.boxpolylinenumber;
     stored = newBox;
     stored.boxpolylinenumber = polyline;
     if (changed) {
         markChanged();
+        emit boxChanged(column, before);
         emit layoutContentChanged();
     }
 }

@@ -112,6 +112,8 @@ signals:
     void modifiedChanged(bool modified);
     // Anything that changes the pictures: boxes, rows, columns, backdrop.
     void layoutContentChanged();
+    // A saved field of one box changed; sent just before layoutContentChanged.
+    void boxChanged(int column, const Box &before);
 
 private:
     void markChanged();

@@ -63,8 +63,6 @@ void AssembledWheel::build(LayerRenderer &renderer, const VolvelleDocument &docu
         textDisc_ = renderer.CreateTextPage(size, textScale, curbox);
         textScale_ = textScale;
         textReady_ = true;
-        // The text page left copies in the renderer's list; the front puts the boxes back.
-        frontReady_ = false;
     }
     if (frontReady_ && front_.width() == size && curbox_ == curbox)
         return;

@@ -136,7 +136,6 @@ CellTextPainter::TextFit CellTextPainter::measure(const QString &text) const
     const QString lines = withLineSeparators(text);
     QTextLayout layout(lines, font_, const_cast<QImage *>(&device_));
     const qreal shift = layOut(layout, true);
-    fit.empty = false;
     fit.lines = layout.lineCount();
     const qreal width = wrapWidth_ > 0 ? wrapWidth_ : 0.0;
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, lines);

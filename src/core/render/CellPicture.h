@@ -36,7 +36,6 @@ public:
     // line lies inside the cell and whether a word had to be broken.
     struct TextFit
     {
-        bool empty = true;        // nothing to lay out (no text or no font)
         int lines = 0;            // lines the text takes
         int linesInside = 0;      // of those, lines wholly inside the cell
         bool tooNarrow = false;   // a line is wider than the cell
@@ -80,7 +79,6 @@ public:
 
     void setFont(const QFont &font) { text_.setFont(font); }
     void showText(const QString &text);
-    CellTextPainter::TextFit measureText(const QString &text) const { return text_.measure(text); }
     void showPicture(const QImage &picture);
 
     const QImage &image() const { return image_; }

@@ -122,3 +122,9 @@ bool FitReport::columnHasMisfit(int column) const
             return true;
     return false;
 }
+
+bool SameFitMeasure(const Box &a, const Box &b)
+{
+    return a.boxdx == b.boxdx && a.boxdy == b.boxdy && a.boxtextfont == b.boxtextfont
+           && a.boxtextsize == b.boxtextsize && a.boxpictureflag == b.boxpictureflag;
+}

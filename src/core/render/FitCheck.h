@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/document/Box.h"
 #include "core/making/MakingSettings.h"
 
 #include <QHash>
@@ -28,6 +29,10 @@ std::vector<MisfitCell> CheckFit(const VolvelleDocument &document, const Length 
 // The same check for one cell, so that an edit need not measure them all:
 // what does not fit, or an empty text when the cell fits.
 QString CheckCellFit(const VolvelleDocument &document, const Length &diameter, int row, int column);
+
+// Whether the check measures the two boxes' cells alike: it reads their
+// extent, font, size and picture mode, never where they sit or how they turn.
+bool SameFitMeasure(const Box &a, const Box &b);
 
 // The same result kept for look-up by cell.
 class FitReport

@@ -41,8 +41,6 @@ public:
     bool _HelpUserGuide_Action();
     bool _HelpAbout_Action();
 
-    const RecentDocuments &recentDocuments() const { return recent_; }
-
 private:
     // The only open window when it is an untouched new document.
     VolvelleWindow *reusableWindow() const;

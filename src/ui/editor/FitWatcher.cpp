@@ -3,6 +3,8 @@
 #include "core/document/VolvelleDocument.h"
 #include "core/making/MakingSettings.h"
 
+#include <utility>
+
 FitWatcher::FitWatcher(VolvelleDocument &document, QObject *parent)
     : QObject(parent)
     , document_(document)
@@ -14,7 +16,16 @@ FitWatcher::FitWatcher(VolvelleDocument &document, QObject *parent)
         wholeCheckDue_ = true;
         pending_.start();
     };
-    connect(&document_, &VolvelleDocument::layoutContentChanged, this, scheduleWhole);
+    // A box moved or turned (every step of a drag) measures its cells as
+    // before; the content change that follows it is then no reason to check.
+    connect(&document_, &VolvelleDocument::boxChanged, this, [this](int column, const Box &before) {
+        skipNextLayoutChange_ = SameFitMeasure(before, document_.box(column));
+    });
+    connect(&document_, &VolvelleDocument::layoutContentChanged, this, [this, scheduleWhole] {
+        if (std::exchange(skipNextLayoutChange_, false))
+            return;
+        scheduleWhole();
+    });
     connect(&document_, &QAbstractItemModel::modelReset, this, scheduleWhole);
     connect(&document_, &QAbstractItemModel::dataChanged, this,
             [this, scheduleWhole](const QModelIndex &topLeft, const QModelIndex &bottomRight,

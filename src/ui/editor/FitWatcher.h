@@ -36,5 +36,6 @@ private:
     FitReport report_;
     QTimer pending_;
     bool wholeCheckDue_ = true;
+    bool skipNextLayoutChange_ = false;
     QSet<QPoint> editedCells_; // QPoint(column, row)
 };

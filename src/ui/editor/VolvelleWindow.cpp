@@ -372,8 +372,7 @@ void VolvelleWindow::checkOnlyAndApply(const QString &arrayName, int index, BoxE
     if (index >= 0 && index < items.size() && curbox_ >= 0 && curbox_ < document_.columns()) {
         Box box = document_.box(curbox_);
         apply(box, items[index]->text());
-        if (!box.sameSavedFields(document_.box(curbox_)))
-            record(std::make_unique<ChangeBoxCommand>(document_, curbox_, document_.box(curbox_), box, edit));
+        recordBoxEdit(curbox_, document_.box(curbox_), box, edit);
     }
 }
 
@@ -399,9 +398,7 @@ bool VolvelleWindow::_ColumnsShowPicture_Action()
     if (curbox_ >= 0 && curbox_ < document_.columns()) {
         Box box = document_.box(curbox_);
         box.boxpictureflag = state;
-        if (!box.sameSavedFields(document_.box(curbox_)))
-            record(std::make_unique<ChangeBoxCommand>(document_, curbox_, document_.box(curbox_), box,
-                                                      BoxEdit::ShowPicture));
+        recordBoxEdit(curbox_, document_.box(curbox_), box, BoxEdit::ShowPicture);
     }
     return true;
 }
@@ -528,8 +525,7 @@ bool VolvelleWindow::_EditZeroAngle_Action()
         return true;
     Box box = document_.box(curbox_);
     box.boxorientation = 0.0f;
-    if (!box.sameSavedFields(document_.box(curbox_)))
-        record(std::make_unique<ChangeBoxCommand>(document_, curbox_, document_.box(curbox_), box, BoxEdit::ZeroAngle));
+    recordBoxEdit(curbox_, document_.box(curbox_), box, BoxEdit::ZeroAngle);
     redrawCanvas();
     return true;
 }

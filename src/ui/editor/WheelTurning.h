@@ -26,7 +26,6 @@ public:
 
     // Shows or hides the label and arms Page Up / Page Down.
     void setActive(bool active);
-    bool isActive() const { return active_; }
 
     int row() const { return row_; }
     // Turns the text disc so that row shows (clamped to the rows there are).
@@ -48,7 +47,6 @@ public:
     // One frame of the assembled wheel into the layer square at `origin`.
     void paint(QPainter &painter, const QPoint &origin, int size, qreal ratio, int curbox);
 
-    const AssembledWheel &wheelPictures() const { return wheel_; }
     QString rowCaption() const;
 
 signals:

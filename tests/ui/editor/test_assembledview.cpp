@@ -255,6 +255,16 @@ private slots:
         QCOMPARE(watcher.report().count(), 1);
         QVERIFY(!marked(0) && marked(1));
 
+        // Moving and turning a window (each step of a drag) leaves what fits
+        // as it was, so nothing is checked again.
+        QSignalSpy checks(&watcher, &FitWatcher::reportChanged);
+        Box moved = doc().box(1);
+        moved.boxx += 0.1f;
+        moved.boxorientation += 0.3f;
+        doc().setBox(1, moved);
+        QCoreApplication::processEvents();
+        QCOMPARE(checks.count(), 0);
+
         // A wider window makes every cell fit: a change of a box checks them all.
         Box wide = doc().box(1);
         wide.boxdx = 1.2f;
