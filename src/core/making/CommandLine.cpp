@@ -9,20 +9,14 @@
 #include "core/render/LayerRenderer.h"
 #include "core/render/OutputRules.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <cstdio>
 
 namespace {
 
-constexpr int kSmallestPicture = 32;
-constexpr int kLargestPng = 8192;
-constexpr int kLargestJpeg = 2048;
-constexpr int kJpegQuality = 100;
 
 const QString kProgram = QStringLiteral("orbiscribe");
 
@@ -73,10 +67,10 @@ ExportRequest parseExport(const QStringList &arguments)
             const QString size = takeValue(arguments, i);
             bool ok = false;
             request.size = size.toInt(&ok);
-            if (!ok || request.size < kSmallestPicture || request.size > kLargestPng)
+            if (!ok || request.size < SmallestPng || request.size > LargestPng)
                 throw CommandError{QStringLiteral("--size must be a whole number of pixels from %1 to %2, not \"%3\"")
-                                       .arg(kSmallestPicture)
-                                       .arg(kLargestPng)
+                                       .arg(SmallestPng)
+                                       .arg(LargestPng)
                                        .arg(size)};
         } else if (a == QLatin1String("--diameter")) {
             request.diameter = takeValue(arguments, i);
@@ -102,8 +96,8 @@ ExportRequest parseExport(const QStringList &arguments)
                                         QStringLiteral("jpg")};
     if (!formats.contains(request.format))
         throw CommandError{QStringLiteral("cannot tell the format of \"%1\": use .svg, .pdf, .png or .jpg").arg(request.out)};
-    if (request.format == QLatin1String("jpg") && request.size > kLargestJpeg)
-        throw CommandError{QStringLiteral("a JPEG is at most %1 pixels; use .png for larger pictures").arg(kLargestJpeg)};
+    if (request.format == QLatin1String("jpg") && request.size > LargestImageSize)
+        throw CommandError{QStringLiteral("a JPEG is at most %1 pixels; use .png for larger pictures").arg(LargestImageSize)};
     return request;
 }
 
@@ -131,19 +125,6 @@ void applyPage(const QString &name, MakingSettings &settings)
     settings.customPageMm = QSizeF(w, h);
 }
 
-QByteArray encodePicture(const QImage &picture, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (qstrcmp(format, "jpeg") == 0)
-        writer.setQuality(kJpegQuality);
-    if (picture.isNull() || !writer.write(picture))
-        return QByteArray();
-    return bytes;
-}
-
 QByteArray exportBytes(VolvelleDocument &document, const ExportRequest &request, const MakingSettings &settings)
 {
     MadeWheel wheel(document, settings);
@@ -153,17 +134,17 @@ QByteArray exportBytes(VolvelleDocument &document, const ExportRequest &request,
         return wheel.pdf(request.layer);
     const int size = request.size > 0 ? request.size
                                       : std::min(ParseImageSize(InitialImageSizeText(document.backimage())),
-                                                 request.format == QLatin1String("png") ? kLargestPng : kLargestJpeg);
+                                                 request.format == QLatin1String("png") ? LargestPng : LargestImageSize);
     if (request.format == QLatin1String("png"))
-        return EncodePng(wheel.png(request.layer, std::max(size, kSmallestPicture)));
+        return EncodePng(wheel.png(request.layer, std::max(size, SmallestPng)));
     // A JPEG is the picture Export Volvelle writes.
     if (request.layer == MadeLayer::Sheet)
-        return encodePicture(wheel.png(request.layer, size), "jpeg");
+        return EncodeJpeg(wheel.png(request.layer, size));
     LayerRenderer renderer(document, Qt::black);
     const QImage picture = request.layer == MadeLayer::Front
                                ? renderer.CreateFrontPage(size, false, -1)
                                : renderer.CreateTextPage(size, ExportTextScale(size, document.backimage()), -1);
-    return encodePicture(picture, "jpeg");
+    return EncodeJpeg(picture);
 }
 
 QString helpText()

@@ -46,8 +46,8 @@ QString documentName(const VolvelleDocument &document)
 // A line of label text at `at` (its top left, in millimetres).
 void drawLabel(PageTarget &target, const QPointF &at, const QString &text)
 {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return; // fonts need a GUI application
+    if (!CanUseFonts())
+        return;
     const int widthPoints = 400;
     const int heightPoints = 20;
     CellTextPainter label(widthPoints, heightPoints);

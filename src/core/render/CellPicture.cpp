@@ -29,6 +29,11 @@ void setDotsAt72(QImage &image)
 
 } // namespace
 
+bool CanUseFonts()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
 QFont CellFont(const QString &family, float points, float textScale)
 {
     QFont font = QGuiApplication::font();

@@ -11,6 +11,10 @@
 // 0 stands for the default 12 points.
 QFont CellFont(const QString &family, float points, float textScale);
 
+// Whether text can be laid out and drawn: fonts need the font database,
+// which only a GUI application has (the offscreen platform will do).
+bool CanUseFonts();
+
 // Lays out and draws a column's cell text onto any painter whose coordinates
 // are the cell's own (origin at its top-left corner, one unit a layer pixel),
 // so a picture, a PDF and an SVG break lines alike. Text runs from

@@ -58,17 +58,12 @@ private:
     std::optional<CellTextPainter> cell_;
 };
 
-bool canMeasure()
-{
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-}
-
 } // namespace
 
 std::vector<MisfitCell> CheckFit(const VolvelleDocument &document, const Length &diameter)
 {
     std::vector<MisfitCell> misfits;
-    if (!canMeasure())
+    if (!CanUseFonts())
         return misfits;
     const double radius = diameter.points() / 2.0;
     const int columns = std::min(document.columns(), int(document.boxes().size()));
@@ -91,7 +86,7 @@ std::vector<MisfitCell> CheckFit(const VolvelleDocument &document, const Length 
 
 QString CheckCellFit(const VolvelleDocument &document, const Length &diameter, int row, int column)
 {
-    if (!canMeasure() || row < 0 || row >= document.rows() || column < 0
+    if (!CanUseFonts() || row < 0 || row >= document.rows() || column < 0
         || column >= std::min(document.columns(), int(document.boxes().size())))
         return QString();
     const Box &box = document.box(column);

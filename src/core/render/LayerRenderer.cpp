@@ -54,7 +54,7 @@ int copyStride(double reachPixels, int rows)
 
 QColor defaultHighlight()
 {
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    if (CanUseFonts()) // a GUI application, so it has a palette
         return QGuiApplication::palette().color(QPalette::Highlight);
     return fallbackHighlight;
 }
@@ -473,8 +473,7 @@ void LayerRenderer::paintTextBand(QImage &band, int size, int top, float textSca
     }
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
 
-    // Fonts need the font database, which only a GUI application has.
-    const bool canWrite = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    const bool canWrite = CanUseFonts();
     std::unique_ptr<CellPicture> cell;
     bool pictures = false;
     QRectF cellArea;
@@ -522,7 +521,7 @@ void LayerRenderer::PaintMadeText(CellCanvas &canvas, int size, float textScale,
     if (size < 1)
         return;
     CreatePolylineList(document_, -1, highlight_, currentList_);
-    const bool canWrite = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    const bool canWrite = CanUseFonts();
     std::unique_ptr<CellTextPainter> textPainter;
     QSize cellSize;
     bool pictures = false;

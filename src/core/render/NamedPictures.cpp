@@ -1,5 +1,7 @@
 #include "core/render/NamedPictures.h"
 
+#include "core/render/CellPicture.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -23,8 +25,7 @@ QImage MakePlaceholderPicture()
     painter.setPen(Qt::black);
     // A frame 31 pixels wide, as the pictures' own rectangle call draws it.
     painter.drawRect(0, 0, 30, 30);
-    // Text needs the font database, which only a GUI application has.
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+    if (CanUseFonts()) {
         QFont font = QGuiApplication::font();
         font.setPixelSize(24);
         painter.setFont(font);

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QBuffer>
 #include <QImageWriter>
 #include <QPageSize>
 #include <QFile>
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int kMinImageSize = 32;
-constexpr int kMaxImageSize = 2048;
 constexpr int kDefaultImageSize = 500;
 constexpr int kExportReferenceDisc = 800;
 constexpr int kMaxPrintPicture = 4096;
@@ -80,7 +79,7 @@ int ParseImageSize(const QString &text)
 
 bool IsValidImageSize(int pixels)
 {
-    return pixels >= kMinImageSize && pixels <= kMaxImageSize;
+    return pixels >= SmallestImageSize && pixels <= LargestImageSize;
 }
 
 QString InitialImageSizeText(const QImage &backimage)
@@ -99,14 +98,23 @@ float ExportTextScale(int pixels, const QImage &backimage)
     return 1.0f;
 }
 
+QByteArray EncodeJpeg(const QImage &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(kJpegQuality);
+    if (picture.isNull() || !writer.write(picture))
+        return QByteArray();
+    return bytes;
+}
+
 bool WriteJpeg(const QImage &picture, const QString &path)
 {
-    if (picture.isNull())
-        return false;
-    return WriteFileChecked(path, [&picture](QIODevice &out) {
-        QImageWriter writer(&out, "jpeg");
-        writer.setQuality(kJpegQuality);
-        return writer.write(picture);
+    const QByteArray bytes = EncodeJpeg(picture);
+    return !bytes.isEmpty() && WriteFileChecked(path, [&bytes](QIODevice &out) {
+        return out.write(bytes) == bytes.size();
     });
 }
 

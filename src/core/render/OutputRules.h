@@ -16,6 +16,8 @@
 int ParseImageSize(const QString &text);
 
 // Exports are square pictures of 32 to 2048 pixels.
+inline constexpr int SmallestImageSize = 32;
+inline constexpr int LargestImageSize = 2048;
 bool IsValidImageSize(int pixels);
 
 // The export size the dialog starts with: the backdrop's smaller side, else "500".
@@ -26,6 +28,8 @@ QString InitialImageSizeText(const QImage &backimage);
 // and never drawn below its nominal size.
 float ExportTextScale(int pixels, const QImage &backimage);
 
+// A JPEG at quality 100; empty for a null picture or when encoding fails.
+QByteArray EncodeJpeg(const QImage &picture);
 // Writes a JPEG at quality 100, replacing the file only once the whole picture
 // is written. False when the file could not be created or written.
 bool WriteJpeg(const QImage &picture, const QString &path);

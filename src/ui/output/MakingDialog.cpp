@@ -1,5 +1,6 @@
 #include "ui/output/MakingDialog.h"
 
+#include "core/making/PngEncoder.h"
 #include "ui/prompts/Prompts.h"
 
 #include <QCheckBox>
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int kSmallestPng = 32;
-constexpr int kLargestPng = 8192;
 constexpr int kDefaultPng = 2048;
 
 } // namespace
@@ -73,7 +72,7 @@ MakingDialog::MakingDialog(const MakingSettings &settings, Prompts &prompts, QWi
 
     pixels_ = new QSpinBox(this);
     pixels_->setObjectName(QStringLiteral("Pixels"));
-    pixels_->setRange(kSmallestPng, kLargestPng);
+    pixels_->setRange(SmallestPng, LargestPng);
     pixels_->setValue(kDefaultPng);
     pixels_->setSuffix(QStringLiteral(" pixels"));
     form->addRow(QStringLiteral("PNG size"), pixels_);
