@@ -108,6 +108,13 @@ public:
     bool moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
                   const QModelIndex &destinationParent, int destinationChild) override;
 
+    // Whether a dataChanged with these roles changed cell text (the cell
+    // notes change other roles only).
+    static bool IsTextChange(const QList<int> &roles)
+    {
+        return roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole);
+    }
+
 signals:
     void modifiedChanged(bool modified);
     // Anything that changes the pictures: boxes, rows, columns, backdrop.

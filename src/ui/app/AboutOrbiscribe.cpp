@@ -89,6 +89,14 @@ AboutOrbiscribe *AboutOrbiscribe::showNew()
     return window;
 }
 
+AboutOrbiscribe *AboutOrbiscribe::showNewWithKeysOf(Menu &menu)
+{
+    AboutOrbiscribe *about = showNew();
+    about->addActions({menu.item(QStringLiteral("FileNew")), menu.item(QStringLiteral("FileOpen")),
+                       menu.item(QStringLiteral("FileQuit"))});
+    return about;
+}
+
 void AboutOrbiscribe::DoneButton_Action()
 {
     close();

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class Menu;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -22,6 +23,9 @@ public:
 
     // Creates and shows a new About window; it owns itself from then on.
     static AboutOrbiscribe *showNew();
+    // The same, with New, Open and Quit still reachable by their keys while
+    // About is in front.
+    static AboutOrbiscribe *showNewWithKeysOf(Menu &menu);
 
     QPlainTextEdit *EditField1 = nullptr;
     QLabel *StaticText1 = nullptr;

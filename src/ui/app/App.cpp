@@ -107,9 +107,7 @@ bool App::_HelpUserGuide_Action()
 
 bool App::_HelpAbout_Action()
 {
-    AboutOrbiscribe *about = AboutOrbiscribe::showNew();
-    about->addActions({menu_.item(QStringLiteral("FileNew")), menu_.item(QStringLiteral("FileOpen")),
-                       menu_.item(QStringLiteral("FileQuit"))});
+    AboutOrbiscribe::showNewWithKeysOf(menu_);
     return true;
 }
 

@@ -31,7 +31,7 @@ FitWatcher::FitWatcher(VolvelleDocument &document, QObject *parent)
             [this, scheduleWhole](const QModelIndex &topLeft, const QModelIndex &bottomRight,
                                   const QList<int> &roles) {
                 // The notes this watcher writes change other roles; only text counts.
-                if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole))
+                if (!VolvelleDocument::IsTextChange(roles))
                     return;
                 if (topLeft != bottomRight) {
                     scheduleWhole();

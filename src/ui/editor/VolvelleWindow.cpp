@@ -134,10 +134,11 @@ void VolvelleWindow::connectWheelAndTable()
     fitWatcher_ = new FitWatcher(document_, content_);
     connect(fitWatcher_, &FitWatcher::reportChanged, turning_, &WheelTurning::setFitReport);
     // The text layer shows cell text, which changes no layout.
-    connect(&document_, &QAbstractItemModel::dataChanged, this, [this] {
-        if (view_ == LayerView::Text)
-            redrawCanvas();
-    });
+    connect(&document_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+                if (view_ == LayerView::Text && VolvelleDocument::IsTextChange(roles))
+                    redrawCanvas();
+            });
     connect(turning_, &WheelTurning::rowChanged, this, [this](int row) {
         if (view_ == LayerView::Assembled && table_->selectedRow() != row)
             table_->selectRow(row);
@@ -405,10 +406,7 @@ bool VolvelleWindow::_ColumnsShowPicture_Action()
 
 bool VolvelleWindow::_AppleAboutOrbiscribe_Action()
 {
-    AboutOrbiscribe *about = AboutOrbiscribe::showNew();
-    // New, Open and Quit stay reachable by their keys while About is in front.
-    about->addActions({menu_.item(QStringLiteral("FileNew")), menu_.item(QStringLiteral("FileOpen")),
-                       menu_.item(QStringLiteral("FileQuit"))});
+    AboutOrbiscribe::showNewWithKeysOf(menu_);
     return true;
 }
 

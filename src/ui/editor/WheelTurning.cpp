@@ -41,7 +41,7 @@ WheelTurning::WheelTurning(VolvelleDocument &document, LayerRenderer &renderer, 
     connect(&document_, &QAbstractItemModel::modelReset, this, &WheelTurning::contentChanged);
     connect(&document_, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
-                if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole))
+                if (VolvelleDocument::IsTextChange(roles))
                     contentChanged();
             });
 }
