@@ -428,4 +428,18 @@ OpenResult open(const QString &path, const DocumentContents &current)
     return {OpenStatus::Opened, QString(), std::move(*read), std::move(backimage)};
 }
 
+bool openInto(VolvelleDocument &document, const QString &path, QString *message)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const OpenResult opened = open(absolute, document.contents());
+    if (opened.status != OpenStatus::Opened) {
+        if (message)
+            *message = opened.message;
+        return false;
+    }
+    document.setTheFile(absolute);
+    document.replaceContents(opened.contents, opened.backimage);
+    return true;
+}
+
 } // namespace VolvelleFile

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QIODevice;
+class VolvelleDocument;
 
 // The saved volvelle file (".vol"): a big-endian binary layout with four
 // versions. Texts are written as UTF-8 and read as UTF-8, or as Latin-1 when
@@ -61,5 +62,10 @@ struct OpenResult
 
 // Reads the file at `path` on top of `current` and loads its backdrop.
 OpenResult open(const QString &path, const DocumentContents &current);
+
+// Opens the file into a document that no window shows (the command line's):
+// bound to the file's absolute path. False, with the reason in *message and
+// the document unchanged, when it cannot be read.
+bool openInto(VolvelleDocument &document, const QString &path, QString *message);
 
 } // namespace VolvelleFile

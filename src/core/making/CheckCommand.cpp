@@ -5,7 +5,6 @@
 #include "core/making/MakingSettings.h"
 #include "core/render/FitCheck.h"
 
-#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -44,15 +43,12 @@ int CheckVolvelle(const QStringList &arguments, QTextStream &out, QTextStream &e
         return unusable;
     }
 
-    const QString absolute = QFileInfo(path).absoluteFilePath();
     VolvelleDocument document;
-    const VolvelleFile::OpenResult opened = VolvelleFile::open(absolute, document.contents());
-    if (opened.status != VolvelleFile::OpenStatus::Opened) {
-        err << path << ": " << opened.message << Qt::endl;
+    QString message;
+    if (!VolvelleFile::openInto(document, path, &message)) {
+        err << path << ": " << message << Qt::endl;
         return unusable;
     }
-    document.setTheFile(absolute);
-    document.replaceContents(opened.contents, opened.backimage);
 
     Length diameter = MakingSettingsFromText(document.printerInfo()).diameter;
     if (!diameterText.isNull() && !ParseLength(diameterText, diameter)) {

@@ -174,13 +174,10 @@ int RunExportCommand(const QStringList &arguments, QTextStream &, QTextStream &e
 {
     try {
         const ExportRequest request = parseExport(arguments);
-        const VolvelleFile::OpenResult opened
-            = VolvelleFile::open(QFileInfo(request.file).absoluteFilePath(), DocumentContents());
-        if (opened.status != VolvelleFile::OpenStatus::Opened)
-            throw CommandError{opened.message};
         VolvelleDocument document;
-        document.setTheFile(QFileInfo(request.file).absoluteFilePath());
-        document.replaceContents(opened.contents, opened.backimage);
+        QString message;
+        if (!VolvelleFile::openInto(document, request.file, &message))
+            throw CommandError{message};
 
         MakingSettings settings = MakingSettingsFromText(document.printerInfo());
         if (!request.diameter.isNull() && !ParseLength(request.diameter, settings.diameter))
