@@ -1,7 +1,9 @@
 #include "core/files/FileStamp.h"
 
+#include "core/files/SafeFiles.h"
+
+#include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -33,19 +35,34 @@ bool IsSameFile(const QString &first, const QString &second)
 {
     if (first.isEmpty() || second.isEmpty())
         return false;
-    const QString a = QFileInfo(first).canonicalFilePath();
-    const QString b = QFileInfo(second).canonicalFilePath();
-    return !a.isEmpty() && a == b;
+    struct stat a;
+    struct stat b;
+    return ::stat(QFile::encodeName(first).constData(), &a) == 0
+           && ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+QByteArray ContentDigest(const QString &path)
+{
+    QFile file;
+    if (!OpenRegularFile(file, path))
+        return QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return QByteArray();
+    return hash.result();
 }
 
 void KnownFile::remember(const QString &path)
 {
     path_ = path;
     stamp_ = FileStamp::of(path);
+    digest_ = ContentDigest(path);
 }
 
 bool KnownFile::changedOnDisk(const QString &path) const
 {
     // A file removed since is not lost by writing it again.
-    return IsSameFile(path, path_) && FileStamp::of(path) != stamp_;
+    if (!IsSameFile(path, path_))
+        return false;
+    return FileStamp::of(path) != stamp_ || ContentDigest(path) != digest_;
 }

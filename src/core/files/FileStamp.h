@@ -23,11 +23,17 @@ private:
     quint64 inode_ = 0;
 };
 
-// True when both paths name the same file on disk (links followed).
+// True when both paths name the same file on disk, whatever the names: links
+// followed, device and inode compared, so hard links are one file too.
 bool IsSameFile(const QString &first, const QString &second);
+
+// A digest of a file's content; empty when it cannot be read.
+QByteArray ContentDigest(const QString &path);
 
 // The file a document was last read from or written to, and how it looked
 // then, so that a save can tell whether someone else has written it since.
+// The content's digest is kept beside the stamp: an edit that keeps the size
+// and puts the modification time back changes only the content.
 class KnownFile
 {
 public:
@@ -39,4 +45,5 @@ public:
 private:
     QString path_;
     FileStamp stamp_;
+    QByteArray digest_;
 };
