@@ -47,7 +47,8 @@ test-asan: deps
 	fi; exit $$status
 
 # libFuzzer targets built with clang, each run for FUZZ_SECONDS over a copy
-# of its seed corpus. Not part of the test suite.
+# of its starting corpus. Not part of the test suite (which only replays the
+# starting corpora).
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 

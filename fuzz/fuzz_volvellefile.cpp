@@ -51,8 +51,9 @@ bool finite(const Box &box)
 
 void checkConsistent(const DocumentContents &contents)
 {
+    // A file without columns is valid (the editor opens it), so only the
+    // shape is checked.
     const qsizetype columns = contents.headings.size();
-    check(columns > 0, "a file without columns was accepted");
     check(size_t(columns) == contents.boxes.size(), "boxes out of step with the columns");
     for (const QStringList &row : contents.rows)
         check(row.size() == columns, "a row out of step with the columns");

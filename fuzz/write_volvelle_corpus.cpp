@@ -1,7 +1,9 @@
-// Writes the .vol seed files of fuzz/corpus/fuzz_volvellefile: the current
-// version through the program's own writer, older versions and a Latin-1 file
-// built field by field. Run by hand when the format changes:
-//   fuzz_seed_writer fuzz/corpus/fuzz_volvellefile
+// Writes the .vol files of the starting corpus in fuzz/corpus/fuzz_volvellefile:
+// the current version through the program's own writer (one of them without
+// columns), older versions and a Latin-1 file built field by field. Run by
+// hand when the format changes:
+//   cmake --build build --target fuzz_corpus_writer
+//   build/fuzz/fuzz_corpus_writer fuzz/corpus/fuzz_volvellefile
 #include "core/document/VolvelleFile.h"
 
 #include <QDataStream>
@@ -66,6 +68,14 @@ DocumentContents emptyCells()
     return contents;
 }
 
+// A valid file may hold rows and no columns at all.
+DocumentContents noColumns()
+{
+    DocumentContents contents;
+    contents.rows = {QStringList(), QStringList()};
+    return contents;
+}
+
 // The shape every version shares, for one column and one row: geometry, the
 // optional heading, picture flag and format record by version.
 QByteArray oneColumnFile(int version, const QByteArray &heading, const QByteArray &cell)
@@ -100,7 +110,7 @@ QByteArray oneColumnFile(int version, const QByteArray &heading, const QByteArra
     return bytes;
 }
 
-// A seed the reader refuses would only teach the fuzzer the error paths.
+// A starting file the reader refuses would only teach the fuzzer the error paths.
 bool readsBack(const QString &path)
 {
     QFile file(path);
@@ -118,20 +128,21 @@ int main(int argc, char **argv)
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     bool ok = writeCurrent(folder.filePath(QStringLiteral("new-document.vol")), newDocument())
               && writeCurrent(folder.filePath(QStringLiteral("calendar.vol")), calendar())
-              && writeCurrent(folder.filePath(QStringLiteral("empty-cells.vol")), emptyCells());
+              && writeCurrent(folder.filePath(QStringLiteral("empty-cells.vol")), emptyCells())
+              && writeCurrent(folder.filePath(QStringLiteral("no-columns.vol")), noColumns());
     for (int version = 1; version <= 3; ++version)
         ok = ok
              && store(folder.filePath(QStringLiteral("version%1.vol").arg(version)),
                       oneColumnFile(version, QByteArray(), "Sunday"));
     ok = ok && store(folder.filePath(QStringLiteral("latin1.vol")), oneColumnFile(4, "Gr\xfc\xdf", "M\xe4rz"));
     if (!ok) {
-        std::fprintf(stderr, "could not write every seed into %s\n", argv[1]);
+        std::fprintf(stderr, "could not write every starting file into %s\n", argv[1]);
         return 1;
     }
-    const QStringList seeds = folder.entryList({QStringLiteral("*.vol")}, QDir::Files);
-    for (const QString &seed : seeds) {
-        if (!readsBack(folder.filePath(seed))) {
-            std::fprintf(stderr, "%s does not read back\n", qPrintable(seed));
+    const QStringList written = folder.entryList({QStringLiteral("*.vol")}, QDir::Files);
+    for (const QString &name : written) {
+        if (!readsBack(folder.filePath(name))) {
+            std::fprintf(stderr, "%s does not read back\n", qPrintable(name));
             return 1;
         }
     }
