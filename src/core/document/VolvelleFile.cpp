@@ -405,12 +405,11 @@ SaveResult save(const DocumentContents &contents, const QString &path)
     if (!bytes)
         return {SaveStatus::TooLong, whatDoesNotFit};
 
-    const SaveResult failed{SaveStatus::WriteFailed, QStringLiteral("Could not create or write to the output file ")
-                                                         + QFileInfo(path).absoluteFilePath()};
+    QString whyNot;
     const bool written = WriteFileChecked(
-        path, [&bytes](QIODevice &out) { return out.write(*bytes) == bytes->size(); });
+        path, [&bytes](QIODevice &out) { return out.write(*bytes) == bytes->size(); }, &whyNot);
     if (!written)
-        return failed;
+        return {SaveStatus::WriteFailed, OutputFileMessage(path, whyNot)};
     return {SaveStatus::Saved, QString()};
 }
 
@@ -433,8 +432,10 @@ bool openInto(VolvelleDocument &document, const QString &path, QString *message)
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const OpenResult opened = open(absolute, document.contents());
     if (opened.status != OpenStatus::Opened) {
+        // With no window to tell which document it was, the message names it.
         if (message)
-            *message = opened.message;
+            *message = opened.status == OpenStatus::Invalid ? opened.message + QLatin1Char(' ') + absolute
+                                                            : opened.message;
         return false;
     }
     document.setTheFile(absolute);

@@ -64,8 +64,8 @@ struct OpenResult
 OpenResult open(const QString &path, const DocumentContents &current);
 
 // Opens the file into a document that no window shows (the command line's):
-// bound to the file's absolute path. False, with the reason in *message and
-// the document unchanged, when it cannot be read.
+// bound to the file's absolute path. False, with the reason in *message (which
+// names the file) and the document unchanged, when it cannot be read.
 bool openInto(VolvelleDocument &document, const QString &path, QString *message);
 
 } // namespace VolvelleFile

@@ -1,9 +1,14 @@
 #include "core/files/SafeFiles.h"
 
+#include "core/files/CheckedOutput.h"
+#include "core/files/LinkedFileRewrite.h"
+
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,54 +46,79 @@ bool OpenRegularFile(QFile &file, const QString &path)
 
 namespace {
 
-// Passes every write on to the file and remembers one that fell short: some
-// writers (the PDF writer among them) carry on regardless, and the file
-// device does not always keep the error either.
-class CheckedOutput : public QIODevice
+// Why an existing file that is not a regular file is never replaced.
+QString NotRegularReason(mode_t mode)
 {
-public:
-    explicit CheckedOutput(QFileDevice &target)
-        : target_(target)
-    {
-        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
+    if (S_ISDIR(mode))
+        return QStringLiteral("it is a folder, not a regular file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("it is a named pipe, not a regular file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("it is a device, not a regular file");
+    return QStringLiteral("it is not a regular file");
+}
 
-    bool failed() const { return failed_; }
-
-    bool seek(qint64 position) override { return target_.seek(position) && QIODevice::seek(position); }
-    qint64 size() const override { return target_.size(); }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *data, qint64 length) override
-    {
-        const qint64 written = target_.write(data, length);
-        if (written != length)
-            failed_ = true;
-        return written;
-    }
-
-private:
-    QFileDevice &target_;
-    bool failed_ = false;
-};
-
-} // namespace
-
-bool WriteFileChecked(const QString &path, const std::function<bool(QIODevice &)> &write)
+bool writeChecked(const QString &path, const std::function<bool(QIODevice &)> &write, QString &reason)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (path.isEmpty()) {
+        reason = QStringLiteral("no file name was given");
         return false;
+    }
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info;
+    if (::stat(native.constData(), &info) == 0) {
+        // Replacing a FIFO or a device node (or writing into it) is never
+        // what saving or exporting means.
+        if (!S_ISREG(info.st_mode)) {
+            reason = NotRegularReason(info.st_mode);
+            return false;
+        }
+        if (::access(native.constData(), W_OK) != 0) {
+            reason = SystemReason(errno);
+            return false;
+        }
+        if (info.st_nlink > 1)
+            return RewriteLinkedFile(path, write, reason);
+    }
+    QSaveFile file(path);
+    // Unbuffered: the checked output gathers writes itself and sees each
+    // system write, so it can tell why one fell short.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        reason = file.errorString();
+        return false;
+    }
     CheckedOutput out(file);
-    // QSaveFile::commit() does not report a failure of its last buffered write,
-    // so every byte is pushed out and checked here first.
-    const bool written = write(out) && !out.failed();
-    if (!written || !file.flush() || file.error() != QFileDevice::NoError) {
+    const bool produced = write(out);
+    if (!out.drain() || !produced) {
+        reason = out.reason();
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit()) {
+        reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteFileChecked(const QString &path, const std::function<bool(QIODevice &)> &write, QString *whyNot)
+{
+    QString reason;
+    if (writeChecked(path, write, reason))
+        return true;
+    if (whyNot)
+        *whyNot = reason.isEmpty() ? QStringLiteral("the output could not be completed") : reason;
+    return false;
+}
+
+QString OutputFileMessage(const QString &path, const QString &reason)
+{
+    QString message = QStringLiteral("Could not create or write to the output file ") + QFileInfo(path).absoluteFilePath();
+    if (!reason.isEmpty())
+        message += QStringLiteral(": ") + reason;
+    return message;
 }
 
 void IgnoreFileSizeSignal()

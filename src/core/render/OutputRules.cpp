@@ -110,12 +110,15 @@ QByteArray EncodeJpeg(const QImage &picture)
     return bytes;
 }
 
-bool WriteJpeg(const QImage &picture, const QString &path)
+bool WriteJpeg(const QImage &picture, const QString &path, QString *whyNot)
 {
     const QByteArray bytes = EncodeJpeg(picture);
-    return !bytes.isEmpty() && WriteFileChecked(path, [&bytes](QIODevice &out) {
-        return out.write(bytes) == bytes.size();
-    });
+    if (bytes.isEmpty()) {
+        if (whyNot)
+            *whyNot = QStringLiteral("the picture could not be encoded as JPEG");
+        return false;
+    }
+    return WriteFileChecked(path, [&bytes](QIODevice &out) { return out.write(bytes) == bytes.size(); }, whyNot);
 }
 
 int PrintPictureSize(double printableWidthPoints, int qualityIndex)

@@ -31,8 +31,9 @@ float ExportTextScale(int pixels, const QImage &backimage);
 // A JPEG at quality 100; empty for a null picture or when encoding fails.
 QByteArray EncodeJpeg(const QImage &picture);
 // Writes a JPEG at quality 100, replacing the file only once the whole picture
-// is written. False when the file could not be created or written.
-bool WriteJpeg(const QImage &picture, const QString &path);
+// is written. False, with the reason in *whyNot when given, when the file
+// could not be created or written.
+bool WriteJpeg(const QImage &picture, const QString &path, QString *whyNot = nullptr);
 
 // --- printing -----------------------------------------------------------------
 

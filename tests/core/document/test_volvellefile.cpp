@@ -558,14 +558,15 @@ void TestVolvelleFile::saveFailureReportsPathAndKeepsPreviousFile()
     const QString missing = dir.filePath(QStringLiteral("gone/x.vol"));
     VolvelleFile::SaveResult result = VolvelleFile::save(newContents(), missing);
     QCOMPARE(result.status, VolvelleFile::SaveStatus::WriteFailed);
-    QCOMPARE(result.message, QStringLiteral("Could not create or write to the output file ") + missing);
+    QCOMPARE(result.message, QStringLiteral("Could not create or write to the output file ") + missing + ": No such file or directory");
 
     // Relative paths are reported absolute.
     {
         CurrentFolder here(dir.path());
         result = VolvelleFile::save(newContents(), QStringLiteral("gone/y.vol"));
         QCOMPARE(result.message,
-                 QStringLiteral("Could not create or write to the output file ") + dir.filePath("gone/y.vol"));
+                 QStringLiteral("Could not create or write to the output file ") + dir.filePath("gone/y.vol")
+                     + ": No such file or directory");
     }
 
 #ifdef Q_OS_UNIX
@@ -580,7 +581,7 @@ void TestVolvelleFile::saveFailureReportsPathAndKeepsPreviousFile()
     result = VolvelleFile::save(big, partial);
     limit.lift();
     QCOMPARE(result.status, VolvelleFile::SaveStatus::WriteFailed);
-    QCOMPARE(result.message, QStringLiteral("Could not create or write to the output file ") + partial);
+    QCOMPARE(result.message, QStringLiteral("Could not create or write to the output file ") + partial + ": File too large");
     QCOMPARE(contentOf(partial), previousContent);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("partial.vol")});
 #endif
@@ -603,7 +604,7 @@ void TestVolvelleFile::saveIntoReadOnlyFolderKeepsPreviousFile()
     if (!lockHolds)
         QSKIP("Running with rights to write into a read-only folder");
     QCOMPARE(result.status, VolvelleFile::SaveStatus::WriteFailed);
-    QCOMPARE(result.message, QStringLiteral("Could not create or write to the output file ") + lockedFile);
+    QCOMPARE(result.message, QStringLiteral("Could not create or write to the output file ") + lockedFile + ": Permission denied");
     QCOMPARE(contentOf(lockedFile), QByteArray("previous content"));
 #else
     QSKIP("Folder permissions are checked on Unix only");

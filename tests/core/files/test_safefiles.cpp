@@ -149,7 +149,9 @@ void TestSafeFiles::fullDiskSaveKeepsTheOldFile()
         const VolvelleFile::SaveResult result = VolvelleFile::save(documentOfAbout(documentBytes), path);
         if (result.status != VolvelleFile::SaveStatus::WriteFailed)
             return 1;
-        return result.message == QStringLiteral("Could not create or write to the output file ") + path ? 0 : 2;
+        return result.message == QStringLiteral("Could not create or write to the output file ") + path + ": File too large"
+                   ? 0
+                   : 2;
     });
     QVERIFY2(end.exited && end.code == 0, qPrintable(describe(end)));
     QCOMPARE(contentOf(path), old);
