@@ -46,7 +46,7 @@ int CheckVolvelle(const QStringList &arguments, QTextStream &out, QTextStream &e
     VolvelleDocument document;
     QString message;
     if (!VolvelleFile::openInto(document, path, &message)) {
-        err << path << ": " << message << Qt::endl;
+        err << message << Qt::endl; // it names the file
         return unusable;
     }
 

@@ -1,6 +1,7 @@
 #include "core/making/CommandLine.h"
 
 #include "core/document/VolvelleFile.h"
+#include "core/files/FileStamp.h"
 #include "core/files/SafeFiles.h"
 #include "core/making/CheckCommand.h"
 #include "core/making/MadeWheel.h"
@@ -8,6 +9,7 @@
 #include "core/making/PngEncoder.h"
 #include "core/render/LayerRenderer.h"
 #include "core/render/OutputRules.h"
+#include "core/render/UnreadPictures.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -174,6 +176,10 @@ int RunExportCommand(const QStringList &arguments, QTextStream &, QTextStream &e
 {
     try {
         const ExportRequest request = parseExport(arguments);
+        // By any name (a link, another spelling): writing it would replace the document.
+        if (IsSameFile(request.out, request.file))
+            throw CommandError{QStringLiteral("\"%1\" is the document itself; choose another output file")
+                                   .arg(request.out)};
         VolvelleDocument document;
         QString message;
         if (!VolvelleFile::openInto(document, request.file, &message))
@@ -189,11 +195,17 @@ int RunExportCommand(const QStringList &arguments, QTextStream &, QTextStream &e
         const QByteArray bytes = exportBytes(document, request, settings);
         if (bytes.isEmpty())
             throw CommandError{QStringLiteral("could not make the %1 output").arg(request.format)};
+        QString whyNot;
         const bool written = WriteFileChecked(request.out, [&bytes](QIODevice &device) {
             return device.write(bytes) == bytes.size();
-        });
+        }, &whyNot);
         if (!written)
-            throw CommandError{QStringLiteral("could not write \"%1\"").arg(request.out)};
+            throw CommandError{QStringLiteral("could not write \"%1\": %2").arg(request.out, whyNot)};
+        if (request.layer != MadeLayer::Front) {
+            for (const QString &line : DescribeUnreadPictures(FindUnreadPictures(document)))
+                err << kProgram << ": picture drawn as \"?\": " << line << '\n';
+            err.flush();
+        }
         return 0;
     } catch (const CommandError &error) {
         err << kProgram << ": " << error.message << '\n';

@@ -7,14 +7,40 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+namespace {
+
+bool liesInside(const QString &path, const QString &folder)
+{
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    return path.size() > prefix.size() && path.startsWith(prefix);
+}
+
+} // namespace
+
+PictureLocation LocatePicture(const QString &name, const QString &documentFile)
+{
+    const QString native = QDir::fromNativeSeparators(name);
+    if (documentFile.isEmpty())
+        return {native, QString()};
+    const QString outside = QStringLiteral("outside the document's folder");
+    const QString folder = QFileInfo(documentFile).absolutePath();
+    const QString named = QDir::isAbsolutePath(native) ? native : folder + QLatin1Char('/') + native;
+    // By the name's own spelling first, so ".." is refused whether or not
+    // the file it climbs to exists.
+    if (!liesInside(QDir::cleanPath(named), QDir::cleanPath(folder)))
+        return {QString(), outside};
+    const QString real = QFileInfo(named).canonicalFilePath();
+    if (real.isEmpty())
+        return {QString(), QStringLiteral("no such file")};
+    // Then where links lead.
+    if (!liesInside(real, QFileInfo(folder).canonicalFilePath()))
+        return {QString(), outside};
+    return {real, QString()};
+}
+
 QString ResolvePictureName(const QString &name, const QString &documentFile)
 {
-    if (documentFile.isEmpty())
-        return name;
-    const QString joined = QFileInfo(documentFile).absolutePath() + QLatin1Char('/') + name;
-    if (QFileInfo(joined).absoluteDir().exists())
-        return joined;
-    return name;
+    return LocatePicture(name, documentFile).path;
 }
 
 QImage MakePlaceholderPicture()

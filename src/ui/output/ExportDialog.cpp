@@ -5,6 +5,8 @@
 #include "core/render/LayerRenderer.h"
 #include "ui/output/OutputCommand.h"
 #include "core/render/OutputRules.h"
+#include "core/files/SafeFiles.h"
+#include "ui/output/UnreadPicturesNote.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -76,10 +78,13 @@ void ExportDialog::ExportButton_Action()
     const QImage picture = renderLayer(front, pixels, ExportTextScale(pixels, document_.backimage()));
     if (renderCancelled())
         return;
-    if (!WriteJpeg(picture, path)) {
-        prompts_.showMessage(this, QStringLiteral("Could not create or write to the output file ")
-                                       + QFileInfo(path).absoluteFilePath());
+    QString whyNot;
+    if (!WriteJpeg(picture, path, &whyNot)) {
+        prompts_.showMessage(this, OutputFileMessage(path, whyNot));
+        return;
     }
+    if (!front)
+        TellUnreadPictures(this, prompts_, document_);
 }
 
 void ExportDialog::CancelButton_Action()

@@ -10,6 +10,7 @@
 #include "ui/output/MakingDialog.h"
 #include "ui/output/OutputCommand.h"
 #include "ui/output/RenderProgressDialog.h"
+#include "ui/output/UnreadPicturesNote.h"
 #include "ui/prompts/Prompts.h"
 
 #include <QApplication>
@@ -92,11 +93,14 @@ bool RunExportForMaking(QWidget *parent, VolvelleDocument &document, Prompts &pr
     if (!drawWithProgress(parent, document, dialog.settings(),
                           [&](MadeWheel &wheel) { bytes = madeBytes(wheel, output); }))
         return false;
+    QString whyNot = QStringLiteral("the output could not be made");
     const bool written = !bytes.isEmpty() && WriteFileChecked(path, [&bytes](QIODevice &device) {
         return device.write(bytes) == bytes.size();
-    });
+    }, &whyNot);
     if (!written)
-        prompts.showMessage(parent, QStringLiteral("Could not create or write to the output file ") + path);
+        prompts.showMessage(parent, OutputFileMessage(path, whyNot));
+    else if (output.layer != MadeLayer::Front)
+        TellUnreadPictures(parent, prompts, document);
     return written;
 }
 

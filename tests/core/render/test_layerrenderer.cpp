@@ -419,7 +419,9 @@ void TestLayerRenderer::textWrapsAndIsCutAtTheCell()
 void TestLayerRenderer::namedPicturesResolveBesideTheDocument_data()
 {
     QTest::addColumn<bool>("saved");
-    QTest::addColumn<QString>("name"); // "$" stands for the folder of the document
+    // "$" stands for the folder of the document, "%" for a folder beside it
+    // (reached from the document's folder as "../%").
+    QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("found");
 
     QTest::newRow("beside a saved document") << true << "icons/star.png" << true;
@@ -431,6 +433,14 @@ void TestLayerRenderer::namedPicturesResolveBesideTheDocument_data()
     QTest::newRow("not a picture") << true << "icons/notes.png" << false;
     QTest::newRow("empty name") << true << "" << false;
     QTest::newRow("a pipe, never read") << true << "icons/pipe" << false;
+    // Only what lies inside a saved document's folder is read.
+    QTest::newRow("saved, absolute outside") << true << "%/private.png" << false;
+    QTest::newRow("saved, climbing out") << true << "../%/private.png" << false;
+    QTest::newRow("saved, a link leading out") << true << "icons/away.png" << false;
+    QTest::newRow("saved, a linked folder leading out") << true << "shared/private.png" << false;
+    QTest::newRow("saved, out and back in") << true << "icons/../../$name/icons/star.png" << true;
+    QTest::newRow("saved, a link inside") << true << "icons/alias.png" << true;
+    QTest::newRow("unsaved, absolute anywhere") << false << "%/private.png" << true;
 }
 
 void TestLayerRenderer::namedPicturesResolveBesideTheDocument()
@@ -448,6 +458,15 @@ void TestLayerRenderer::namedPicturesResolveBesideTheDocument()
     notes.write("not a picture at all");
     notes.close();
     QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("icons/pipe"))).constData(), 0600), 0);
+    QTemporaryDir beside;
+    QVERIFY(beside.isValid());
+    QVERIFY(solidPicture(red).save(beside.filePath(QStringLiteral("private.png"))));
+    QVERIFY(QFile::link(beside.filePath(QStringLiteral("private.png")), folder.filePath(QStringLiteral("icons/away.png"))));
+    QVERIFY(QFile::link(beside.path(), folder.filePath(QStringLiteral("shared"))));
+    QVERIFY(QFile::link(QStringLiteral("star.png"), folder.filePath(QStringLiteral("icons/alias.png"))));
+    name.replace(QStringLiteral("$name"), QFileInfo(folder.path()).fileName());
+    name.replace(QStringLiteral("../%"), QStringLiteral("../") + QFileInfo(beside.path()).fileName());
+    name.replace(QLatin1Char('%'), beside.path());
     name.replace(QLatin1Char('$'), folder.path());
 
     VolvelleDocument document;

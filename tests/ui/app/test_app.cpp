@@ -9,6 +9,8 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QtTest>
+
+#include <unistd.h>
 #include <sys/stat.h>
 #include <memory>
 
@@ -201,10 +203,13 @@ private slots:
         VolvelleWindow *showing = windows().first();
         showing->document().setCell(0, 0, "typed");
         QVERIFY(QFile::link(path, dir.filePath("link.vol")));
+        QVERIFY(QDir().mkpath(dir.filePath("elsewhere")));
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath("elsewhere/hard.vol")).constData()), 0);
         menu->choose("FileNew");
         QCOMPARE(windows().size(), 2);
         // The same file under other names: no second copy, the typing stays.
-        for (const QString &name : {path, dir.path() + "/./once.vol", dir.filePath("link.vol")}) {
+        for (const QString &name : {path, dir.path() + "/./once.vol", dir.filePath("link.vol"),
+                                    dir.filePath("elsewhere/hard.vol")}) {
             app->openFile(name);
             QCOMPARE(windows().size(), 2);
         }

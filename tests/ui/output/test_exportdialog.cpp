@@ -236,7 +236,8 @@ void TestExportDialog::unwritableFileIsReportedAndDialogStays()
     auto *exportButton = dialog.findChild<QPushButton *>("ExportButton");
     QTest::mouseClick(exportButton, Qt::LeftButton);
 
-    QCOMPARE(prompts.messages, QStringList{"Could not create or write to the output file " + unwritable});
+    QCOMPARE(prompts.messages, QStringList{"Could not create or write to the output file " + unwritable
+                                           + ": No such file or directory"});
     QVERIFY(dialog.isVisible());
     QVERIFY(!QApplication::overrideCursor());
 

@@ -158,7 +158,7 @@ void TestMakingCommand::unwritableFileIsReported()
         return fillAndExport(dialog, 2, 0, QStringLiteral("100mm"), QStringLiteral("A4"), false);
     };
     QVERIFY(!RunExportForMaking(nullptr, document, prompts, history));
-    QCOMPARE(prompts.messages, QStringList{"Could not create or write to the output file " + path});
+    QCOMPARE(prompts.messages, QStringList{"Could not create or write to the output file " + path + ": No such file or directory"});
     QVERIFY(!QFile::exists(path));
 
     // A full disk (a real short write) keeps the old file as it was.
@@ -173,7 +173,7 @@ void TestMakingCommand::unwritableFileIsReported()
         QVERIFY(limit.ok());
         QVERIFY(!RunExportForMaking(nullptr, document, prompts, history));
     }
-    QCOMPARE(prompts.messages, QStringList{"Could not create or write to the output file " + kept});
+    QCOMPARE(prompts.messages, QStringList{"Could not create or write to the output file " + kept + ": File too large"});
     QCOMPARE(readAll(kept), QByteArray("old wheel"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.png")});
 }
