@@ -30,10 +30,11 @@ PictureLocation LocatePicture(const QString &name, const QString &documentFile)
     if (!liesInside(QDir::cleanPath(named), QDir::cleanPath(folder)))
         return {QString(), outside};
     const QString real = QFileInfo(named).canonicalFilePath();
-    if (real.isEmpty())
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    if (real.isEmpty() || realFolder.isEmpty())
         return {QString(), QStringLiteral("no such file")};
     // Then where links lead.
-    if (!liesInside(real, QFileInfo(folder).canonicalFilePath()))
+    if (!liesInside(real, realFolder))
         return {QString(), outside};
     return {real, QString()};
 }
