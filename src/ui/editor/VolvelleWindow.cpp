@@ -166,6 +166,9 @@ void VolvelleWindow::setLayerView(LayerView view)
 
 void VolvelleWindow::commitPendingEdits()
 {
+    // A command (Undo above all) acts on the history, so the drag and the
+    // typing under way become steps first and every step's "before" holds.
+    canvas_->finishDrag();
     table_->commitOpenEditor();
 }
 

@@ -97,6 +97,19 @@ class UndoTest : public QObject
         QTest::mouseRelease(&canvas, Qt::LeftButton, keys, to);
     }
 
+    // The window in front for real, so its menu shortcuts answer keys.
+    static void activate(VolvelleWindow &window)
+    {
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+
+    static void moveHeld(VolvelleCanvas &canvas, const QPoint &to)
+    {
+        QMouseEvent move(QEvent::MouseMove, to, canvas.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(&canvas, &move);
+    }
+
     // Two columns, two rows, saved to a.vol.
     VolvelleWindow *savedWindow()
     {
@@ -275,6 +288,48 @@ private slots:
         QVERIFY(editor->text().isEmpty());
         QCOMPARE(window->document().box(0).boxx, movedX);
         QCOMPARE(window->history().stack().count(), 1);
+    }
+
+    void undoDuringADragEndsTheDragAsAStepFirst()
+    {
+        VolvelleWindow *window = savedWindow();
+        const QByteArray saved = fileBytes(dir.filePath("a.vol"));
+        menu->setFrontClientOverride(nullptr);
+        activate(*window);
+        VolvelleCanvas &canvas = window->canvas();
+        window->SelectBox(0);
+        canvas.setFocus();
+        QTest::keyClick(&canvas, Qt::Key_Right);
+        const Box nudged = window->document().box(0);
+        canvas.grab();
+
+        // Pressed in the nudged box and moved; Ctrl+Z with the button still down.
+        const QPoint from = pixelOf(canvas, nudged.boxx + 0.2f, nudged.boxy + 0.05f);
+        QTest::mousePress(&canvas, Qt::LeftButton, {}, from);
+        moveHeld(canvas, from + QPoint(20, 15));
+        moveHeld(canvas, from + QPoint(40, 30));
+        const Box dragged = window->document().box(0);
+        QVERIFY(dragged.boxx > nudged.boxx);
+        QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(window->document().box(0).sameSavedFields(nudged));
+        QVERIFY(window->isWindowModified());
+        // The drag is over: further moves and the release change nothing.
+        moveHeld(canvas, from + QPoint(80, 60));
+        QTest::mouseRelease(&canvas, Qt::LeftButton, {}, from + QPoint(80, 60));
+        QVERIFY(window->document().box(0).sameSavedFields(nudged));
+
+        // The next Ctrl+Z takes back the nudge and reaches the saved file.
+        QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(bytesOf(window->document()), saved);
+        QVERIFY(window->history().stack().isClean());
+        QVERIFY(!window->document().modified());
+        QVERIFY(!window->isWindowModified());
+        // Redo goes forward through the nudge and the drag.
+        QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(window->document().box(0).sameSavedFields(nudged));
+        QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(window->document().box(0).sameSavedFields(dragged));
+        QVERIFY(window->isWindowModified());
     }
 
     void arrowKeysNudgeOneStepPerPress()
