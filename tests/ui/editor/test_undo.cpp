@@ -9,11 +9,13 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 #include <cmath>
@@ -108,6 +110,24 @@ class UndoTest : public QObject
     {
         QMouseEvent move(QEvent::MouseMove, to, canvas.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
         QApplication::sendEvent(&canvas, &move);
+    }
+
+    // Box Geometry as a person runs it: the dialog shown modally, `act` typing
+    // into it, then its real OK button pressed.
+    void geometryDialogWith(const std::function<void(BoxGeometryDialog &)> &act)
+    {
+        prompts.onDialog = [act](QDialog &dialog) {
+            auto *geometry = qobject_cast<BoxGeometryDialog *>(&dialog);
+            if (!geometry)
+                return int(QDialog::Rejected);
+            QTimer::singleShot(0, geometry, [geometry, act] {
+                act(*geometry);
+                QTest::mouseClick(geometry->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok),
+                                  Qt::LeftButton);
+            });
+            return dialog.exec();
+        };
+        menu->choose("ColumnsGeometry");
     }
 
     // Two columns, two rows, saved to a.vol.
@@ -330,6 +350,49 @@ private slots:
         QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(window->document().box(0).sameSavedFields(dragged));
         QVERIFY(window->isWindowModified());
+    }
+
+    void geometryOkKeepsWhatWasNotTouched()
+    {
+        VolvelleWindow *window = openWindow();
+        VolvelleCanvas &canvas = window->canvas();
+        // Edge 3 (the left edge, x = -0.8) dragged past edge 1: a negative width.
+        drag(canvas, pixelOf(canvas, -0.8f, 0.05f), pixelOf(canvas, -0.2f, 0.05f));
+        const Box inverted = window->document().box(0);
+        QVERIFY(inverted.boxdx < -0.1f);
+        const int steps = window->history().stack().count();
+        geometryDialogWith([](BoxGeometryDialog &) {});
+        QVERIFY(window->document().box(0).sameSavedFields(inverted));
+        QCOMPARE(window->history().stack().count(), steps);
+
+        // Values finer than the fields show stay exact; no step when nothing changed.
+        Box fine = inverted;
+        fine.boxx = -0.5123457f;
+        fine.boxy = 0.1234567f;
+        fine.boxdx = 0.3123457f;
+        fine.boxdy = 0.0876543f;
+        fine.boxorientation = 0.3123457f;
+        window->history().push(std::make_unique<ChangeBoxCommand>(window->document(), 0, inverted, fine,
+                                                                  BoxEdit::Placement));
+        geometryDialogWith([](BoxGeometryDialog &) {});
+        QVERIFY(window->document().box(0).sameSavedFields(fine));
+        QCOMPARE(window->history().stack().count(), steps + 1);
+
+        // Only the angle typed: the width and height keep every digit, the centre stays.
+        geometryDialogWith([](BoxGeometryDialog &geometry) {
+            QDoubleSpinBox *angle = geometry.angleField();
+            angle->setFocus();
+            angle->selectAll();
+            QTest::keyClicks(angle, "30");
+        });
+        const Box turned = window->document().box(0);
+        QCOMPARE(turned.boxdx, fine.boxdx);
+        QCOMPARE(turned.boxdy, fine.boxdy);
+        QVERIFY(std::abs(turned.boxorientation - float(M_PI / 6)) < 1e-6f);
+        const BoxPlacement before = PlacementOf(fine);
+        const BoxPlacement after = PlacementOf(turned);
+        QVERIFY(std::abs(after.centreX - before.centreX) < 1e-6 && std::abs(after.centreY - before.centreY) < 1e-6);
+        QCOMPARE(window->history().stack().count(), steps + 2);
     }
 
     void arrowKeysNudgeOneStepPerPress()
