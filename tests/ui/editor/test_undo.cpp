@@ -12,6 +12,8 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -393,6 +395,52 @@ private slots:
         const BoxPlacement after = PlacementOf(turned);
         QVERIFY(std::abs(after.centreX - before.centreX) < 1e-6 && std::abs(after.centreY - before.centreY) < 1e-6);
         QCOMPARE(window->history().stack().count(), steps + 2);
+    }
+
+    void menuUndoTakesBackTheTypingInAnOpenCell_data()
+    {
+        QTest::addColumn<bool>("stepBefore");
+        QTest::newRow("after a nudge") << true;
+        QTest::newRow("nothing before") << false;
+    }
+
+    void menuUndoTakesBackTheTypingInAnOpenCell()
+    {
+        QFETCH(bool, stepBefore);
+        VolvelleWindow *window = openWindow();
+        menu->setFrontClientOverride(nullptr);
+        activate(*window);
+        if (stepBefore) {
+            window->canvas().setFocus();
+            QTest::keyClick(&window->canvas(), Qt::Key_Up);
+        }
+        const Box box = window->document().box(0);
+        const int steps = window->history().stack().count();
+
+        window->ViewData_CellClick(0, 0);
+        auto *editor = qobject_cast<QLineEdit *>(window->table().indexWidget(window->table().currentIndex()));
+        QVERIFY(editor);
+        editor->setFocus();
+        QTest::keyClicks(editor, "Typed");
+
+        // Edit > Undo with the mouse: the menu names the typing and takes it back.
+        QMenuBar *bar = window->menuBar();
+        QMenu *edit = menu->submenu("UntitledMenu1");
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+        QTRY_VERIFY(edit->isVisible());
+        QAction *undo = menu->item("EditUndo");
+        QVERIFY(undo->isEnabled());
+        QCOMPARE(undo->text(), QStringLiteral("Undo Typing"));
+        QVERIFY(!menu->item("EditRedo")->isEnabled());
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(undo).center());
+        QTRY_VERIFY(!edit->isVisible());
+        QCOMPARE(window->document().cell(0, 0), QString());
+        QVERIFY(!window->table().indexWidget(window->table().currentIndex()));
+        QVERIFY(window->document().box(0).sameSavedFields(box));
+        QCOMPARE(window->history().stack().index(), steps);
+        QCOMPARE(window->document().modified(), stepBefore);
+        window->history().redo();
+        QCOMPARE(window->document().cell(0, 0), QStringLiteral("Typed"));
     }
 
     void arrowKeysNudgeOneStepPerPress()
