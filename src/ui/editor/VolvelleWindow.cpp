@@ -723,6 +723,7 @@ void VolvelleWindow::closeEvent(QCloseEvent *event)
     commitPendingEdits();
     if (closeAgreed_ || !Event_CancelClose(false)) {
         event->accept();
+        emit closed();
         return;
     }
     event->ignore();
