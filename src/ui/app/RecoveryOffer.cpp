@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -44,8 +45,15 @@ RecoveryOfferDialog::RecoveryOfferDialog(const std::vector<RecoveryStore::LeftOv
     text->setWordWrap(true);
     layout->addWidget(text);
     auto *list = new QListWidget;
-    for (const RecoveryStore::LeftOver &leftOver : leftOvers)
+    int widest = 0;
+    for (const RecoveryStore::LeftOver &leftOver : leftOvers) {
         list->addItem(describe(leftOver));
+        widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->item(list->count() - 1)->text()));
+    }
+    // Wide enough to read each line whole (up to a limit), a few lines high.
+    list->setMinimumWidth(std::clamp(widest + 40, 360, 760));
+    list->setMinimumHeight(list->fontMetrics().height() * 5);
+    list->setMaximumHeight(list->fontMetrics().height() * 12);
     layout->addWidget(list);
     auto *hint = new QLabel(tr("Recover opens them with their changes, to be saved or closed. Discard throws the "
                                "copies away. Later keeps them and asks again at the next start."));
