@@ -16,11 +16,12 @@ namespace {
 const QString kSuffix = QStringLiteral(".recovery");
 const QString kLockSuffix = QStringLiteral(".lock");
 
-// "<session>_<number>.recovery"; the session is a UUID.
+// "<session>_<number>.recovery", the session a UUID; a write cut short by
+// the end of its program leaves the checked write's "<copy>.<letters>" beside it.
 const QRegularExpression &copyName()
 {
     static const QRegularExpression name(QStringLiteral("^([0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12})_"
-                                                        "[0-9]+\\.recovery$"));
+                                                        "[0-9]+\\.recovery(\\.[A-Za-z0-9]+)?$"));
     return name;
 }
 
@@ -130,7 +131,9 @@ std::vector<RecoveryStore::LeftOver> RecoveryStore::leftOvers()
     if (folder_.isEmpty())
         return found;
     QHash<QString, bool> ended;
-    const QFileInfoList entries = QDir(folder_).entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files);
+    const QFileInfoList entries =
+        QDir(folder_).entryInfoList({QStringLiteral("*") + kSuffix, QStringLiteral("*") + kSuffix + QStringLiteral(".*")},
+                                    QDir::Files | QDir::Hidden);
     for (const QFileInfo &entry : entries) {
         const QRegularExpressionMatch name = copyName().match(entry.fileName());
         if (!name.hasMatch())
@@ -140,6 +143,10 @@ std::vector<RecoveryStore::LeftOver> RecoveryStore::leftOvers()
             ended.insert(session, sessionEnded(session));
         if (!ended.value(session))
             continue;
+        if (name.hasCaptured(2)) {
+            QFile::remove(entry.absoluteFilePath()); // half written: its copy before it is whole
+            continue;
+        }
         QFile file;
         if (!OpenRegularFile(file, entry.absoluteFilePath()))
             continue;

@@ -149,11 +149,23 @@ private slots:
         const RecoveryCopy killed{dir.filePath("never-saved-yet.vol"), sampleContents()};
         QVERIFY(copyLeftByAKilledProgram(where, killed));
         QCOMPARE(copiesIn(where).size(), 2);
+        // Writes each program had under way: the killed one's is cleared away.
+        QString killedSession;
+        for (const QString &name : copiesIn(where))
+            if (name != QFileInfo(runningCopy).fileName())
+                killedSession = name.section(QLatin1Char('_'), 0, 0);
+        const QString runningSession = QFileInfo(runningCopy).fileName().section(QLatin1Char('_'), 0, 0);
+        for (const QString &session : {killedSession, runningSession}) {
+            QFile halfWritten(QStringLiteral("%1/%2_9.recovery.aB3dE9").arg(where, session));
+            QVERIFY(halfWritten.open(QIODevice::WriteOnly));
+        }
 
         RecoveryStore next(where);
         std::vector<RecoveryStore::LeftOver> found = next.leftOvers();
         QCOMPARE(found.size(), size_t(1));
         QCOMPARE(found[0].documentPath, killed.documentPath);
+        QVERIFY(!QFile::exists(QStringLiteral("%1/%2_9.recovery.aB3dE9").arg(where, killedSession)));
+        QVERIFY(QFile::exists(QStringLiteral("%1/%2_9.recovery.aB3dE9").arg(where, runningSession)));
         QVERIFY(found[0].copyPath != runningCopy);
         const std::optional<RecoveryCopy> read = readCopy(found[0].copyPath);
         QVERIFY(read && sameContents(read->contents, killed.contents));
