@@ -42,7 +42,10 @@ void App::start(const QStringList &files)
 void App::offerRecovery()
 {
     for (const RecoveredDocument &document : OfferRecovery(*recovery_, prompts_, QApplication::activeWindow())) {
-        VolvelleWindow *window = reusableWindow();
+        // A window already showing that file, as read from disk, takes its changes.
+        VolvelleWindow *window = windowShowing(document.documentPath);
+        if (!window || window->document().modified())
+            window = reusableWindow();
         if (!window)
             window = newWindow();
         window->showOpenedDocument(document.documentPath, document.contents, document.backimage);

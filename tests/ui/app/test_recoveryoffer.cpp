@@ -184,6 +184,19 @@ private slots:
         menu->setFrontClientOverride(nullptr);
     }
 
+    void aFileOpenedAtStartTakesItsRecoveredChanges()
+    {
+        leaveCopies();
+        answerWith(RecoveryOfferDialog::Recover);
+        app->start({wheelPath});
+        QCOMPARE(windows().size(), 2);
+        VolvelleWindow *wheel = windowTitled(QStringLiteral("wheel.vol[*]"));
+        QVERIFY(wheel);
+        QCOMPARE(wheel->document().cell(0, 0), QStringLiteral("Tuesday"));
+        QVERIFY(wheel->document().modified());
+        QVERIFY(windowTitled(QStringLiteral("Untitled Volvelle[*]")));
+    }
+
     void discardAndLaterOpenNothing_data()
     {
         QTest::addColumn<RecoveryOfferDialog::Answer>("answer");
