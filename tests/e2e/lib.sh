@@ -128,18 +128,20 @@ start_xvfb() {
 }
 
 # Starts the editor on the private display with its own settings folder (the
-# file dialogs keep their history there) and the test's folder as its working
-# folder; further arguments go to the program. Sets APP_PID.
+# file dialogs keep their history there) and data folder (recovery copies go
+# there, so no test sees another's and none is left in the user's home), and
+# the test's folder as its working folder; further arguments go to the
+# program. Sets APP_PID.
 start_app() {
   local program
   program=$(realpath "$1") && [ -x "$program" ] || fail "no program at $1"
   E2E_APP_LOG="$E2E_TMP/app.log"
-  mkdir -p "$E2E_TMP/config" "$E2E_TMP/runtime"
+  mkdir -p "$E2E_TMP/config" "$E2E_TMP/runtime" "$E2E_TMP/data"
   chmod 700 "$E2E_TMP/runtime"
   (
     cd "$E2E_TMP" &&
       QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$E2E_TMP/config" XDG_RUNTIME_DIR="$E2E_TMP/runtime" \
-        exec "$program" "${@:2}"
+        XDG_DATA_HOME="$E2E_TMP/data" exec "$program" "${@:2}"
   ) >"$E2E_APP_LOG" 2>&1 &
   APP_PID=$!
   e2e_track "$APP_PID"

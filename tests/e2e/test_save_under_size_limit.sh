@@ -20,12 +20,12 @@ cp "$big" "$E2E_TMP/before.vol"
 
 start_xvfb
 E2E_APP_LOG="$E2E_TMP/app.log"
-mkdir -p "$E2E_TMP/config" "$E2E_TMP/runtime"
+mkdir -p "$E2E_TMP/config" "$E2E_TMP/runtime" "$E2E_TMP/data"
 chmod 700 "$E2E_TMP/runtime"
 (
   cd "$E2E_TMP" && ulimit -f 8 &&
     QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$E2E_TMP/config" XDG_RUNTIME_DIR="$E2E_TMP/runtime" \
-      exec "$program" "$big"
+      XDG_DATA_HOME="$E2E_TMP/data" exec "$program" "$big"
 ) >"$E2E_APP_LOG" 2>&1 &
 APP_PID=$!
 e2e_track "$APP_PID"

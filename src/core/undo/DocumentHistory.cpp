@@ -51,6 +51,12 @@ void DocumentHistory::forget()
     document_.setModified(false);
 }
 
+void DocumentHistory::markUnsaved()
+{
+    stack_.resetClean();
+    document_.setModified(true);
+}
+
 void DocumentHistory::resyncModified()
 {
     document_.setModified(!stack_.isClean());

@@ -35,6 +35,9 @@ public:
     void markSaved();
     // A new content with no history (a file was opened).
     void forget();
+    // The document differs from its file though there is nothing to undo
+    // (it was recovered): no undo or redo leads back to a saved state.
+    void markUnsaved();
     // After a live edit that ended where it began, the flag is the stack's again.
     void resyncModified();
 

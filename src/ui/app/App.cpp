@@ -2,9 +2,12 @@
 
 #include "ui/app/AboutOrbiscribe.h"
 #include "ui/app/Menu.h"
+#include "ui/app/RecoveryOffer.h"
 #include "ui/app/UserGuideWindow.h"
 #include "core/document/VolvelleFile.h"
 #include "core/files/FileStamp.h"
+#include "core/recovery/RecoveryKeeper.h"
+#include "core/recovery/RecoveryStore.h"
 #include "ui/editor/VolvelleWindow.h"
 #include "ui/prompts/Prompts.h"
 
@@ -17,6 +20,7 @@ App::App(Menu &menu, Prompts &prompts, QObject *parent)
     : QObject(parent)
     , menu_(menu)
     , prompts_(prompts)
+    , recovery_(std::make_unique<RecoveryStore>(RecoveryStore::defaultFolder()))
 {
     menu_.setApplicationClient(this);
     menu_.setRecentDocuments(recent_.paths());
@@ -32,6 +36,23 @@ void App::start(const QStringList &files)
     newWindow();
     for (const QString &file : files)
         openFile(file);
+    offerRecovery();
+}
+
+void App::offerRecovery()
+{
+    for (const RecoveredDocument &document : OfferRecovery(*recovery_, prompts_, QApplication::activeWindow())) {
+        // A window already showing that file, as read from disk, takes its changes.
+        VolvelleWindow *window = windowShowing(document.documentPath);
+        if (!window || window->document().modified())
+            window = reusableWindow();
+        if (!window)
+            window = newWindow();
+        window->showOpenedDocument(document.documentPath, document.contents, document.backimage);
+        window->history().markUnsaved();
+        if (auto *keeper = window->findChild<RecoveryKeeper *>())
+            keeper->adopt(document.copyPath);
+    }
 }
 
 VolvelleWindow *App::newWindow()
@@ -121,6 +142,8 @@ void App::watch(VolvelleWindow *window)
 {
     connect(window, &VolvelleWindow::openRequested, this, &App::openFile);
     connect(window, &VolvelleWindow::documentSaved, this, &App::remember);
+    auto *keeper = new RecoveryKeeper(*recovery_, window->document(), window->history(), window);
+    connect(window, &VolvelleWindow::closed, keeper, &RecoveryKeeper::discard);
 }
 
 bool App::_FileNew_Action()

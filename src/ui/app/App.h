@@ -6,9 +6,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <memory>
 
 class Menu;
 class Prompts;
+class RecoveryStore;
 class UserGuideWindow;
 class VolvelleWindow;
 
@@ -23,8 +25,12 @@ public:
     App(Menu &menu, Prompts &prompts, QObject *parent = nullptr);
     ~App() override;
 
-    // Opens the first window, then each file named on the command line.
+    // Opens the first window, then each file named on the command line, then
+    // offers the documents a run that did not end normally left unsaved.
     void start(const QStringList &files = {});
+
+    // The recovery copies of every window's unsaved changes.
+    RecoveryStore &recovery() { return *recovery_; }
 
     VolvelleWindow *newWindow();
     // Opens a document as the Open command does once the file is chosen.
@@ -46,7 +52,9 @@ private:
     VolvelleWindow *reusableWindow() const;
     // Lists a document opened or saved in Open Recent.
     void remember(const QString &path);
+    // Follows a window's saves and drops, and keeps a recovery copy of its changes.
     void watch(VolvelleWindow *window);
+    void offerRecovery();
     // The open window whose document is the file at `path`, if any.
     VolvelleWindow *windowShowing(const QString &path) const;
     static void bringToFront(VolvelleWindow &window);
@@ -55,4 +63,5 @@ private:
     Prompts &prompts_;
     RecentDocuments recent_;
     QPointer<UserGuideWindow> guide_;
+    std::unique_ptr<RecoveryStore> recovery_;
 };

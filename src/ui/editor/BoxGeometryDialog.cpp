@@ -6,13 +6,15 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 QDoubleSpinBox *lengthField(double low, double high, int decimals, double value)
 {
     auto *field = new QDoubleSpinBox;
-    field->setRange(low, high);
+    // The range always holds the value the box has, so it is shown as it is.
+    field->setRange(std::min(low, value), std::max(high, value));
     field->setDecimals(decimals);
     field->setSingleStep(decimals > 2 ? 0.01 : 1.0);
     field->setValue(value);
@@ -29,6 +31,7 @@ BoxGeometryDialog::BoxGeometryDialog(const Box &box, std::optional<double> milli
     setObjectName(QStringLiteral("BoxGeometry"));
     setWindowTitle(tr("Box Geometry"));
     const BoxPlacement placement = PlacementOf(box);
+    exact_ = placement;
     const double values[4] = {placement.centreX, placement.centreY, placement.width, placement.height};
     const QString names[4] = {tr("Centre x"), tr("Centre y"), tr("Width"), tr("Height")};
 
@@ -38,9 +41,11 @@ BoxGeometryDialog::BoxGeometryDialog(const Box &box, std::optional<double> milli
         grid->addWidget(new QLabel(tr("Millimetres")), 0, 2);
     for (int i = 0; i < 4; ++i) {
         grid->addWidget(new QLabel(names[i]), i + 1, 0);
-        // Sizes are never negative; a centre may lie well outside the disc.
+        // Sizes typed are not negative (an edge drag may still have left one
+        // so); a centre may lie well outside the disc.
         const double low = i < 2 ? -100.0 : 0.0;
         unitFields_[i] = lengthField(low, 100.0, 4, values[i]);
+        shownUnits_[i] = unitFields_[i]->value();
         grid->addWidget(unitFields_[i], i + 1, 1);
         if (!millimetresPerUnit_)
             continue;
@@ -60,6 +65,7 @@ BoxGeometryDialog::BoxGeometryDialog(const Box &box, std::optional<double> milli
     }
     grid->addWidget(new QLabel(tr("Angle (degrees)")), 5, 0);
     angle_ = lengthField(-360.0, 360.0, 2, placement.angleDegrees);
+    shownAngle_ = angle_->value();
     grid->addWidget(angle_, 5, 1);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -72,20 +78,19 @@ BoxGeometryDialog::BoxGeometryDialog(const Box &box, std::optional<double> milli
 
 Box BoxGeometryDialog::box() const
 {
-    BoxPlacement placement;
-    placement.centreX = unitFields_[0]->value();
-    placement.centreY = unitFields_[1]->value();
-    placement.width = unitFields_[2]->value();
-    placement.height = unitFields_[3]->value();
-    placement.angleDegrees = angle_->value();
-    // Untouched fields keep the box exactly as it was, not rounded to the shown decimals.
-    const BoxPlacement shown = PlacementOf(original_);
-    const auto same = [](double a, double b, int decimals) {
-        return QString::number(a, 'f', decimals) == QString::number(b, 'f', decimals);
+    // A field still showing what it showed at first keeps the box's exact
+    // value, not the value rounded to the decimals shown.
+    const auto valueOf = [](const QDoubleSpinBox *field, double shown, double exact) {
+        return field->value() == shown ? exact : field->value();
     };
-    if (same(placement.centreX, shown.centreX, 4) && same(placement.centreY, shown.centreY, 4)
-        && same(placement.width, shown.width, 4) && same(placement.height, shown.height, 4)
-        && same(placement.angleDegrees, shown.angleDegrees, 2))
-        return original_;
-    return WithPlacement(original_, placement);
+    BoxPlacement placement;
+    placement.centreX = valueOf(unitFields_[0], shownUnits_[0], exact_.centreX);
+    placement.centreY = valueOf(unitFields_[1], shownUnits_[1], exact_.centreY);
+    placement.width = valueOf(unitFields_[2], shownUnits_[2], exact_.width);
+    placement.height = valueOf(unitFields_[3], shownUnits_[3], exact_.height);
+    placement.angleDegrees = valueOf(angle_, shownAngle_, exact_.angleDegrees);
+    const bool untouched = placement.centreX == exact_.centreX && placement.centreY == exact_.centreY
+                           && placement.width == exact_.width && placement.height == exact_.height
+                           && placement.angleDegrees == exact_.angleDegrees;
+    return untouched ? original_ : WithPlacement(original_, placement);
 }

@@ -18,7 +18,9 @@ class BoxGeometryDialog : public QDialog
 public:
     BoxGeometryDialog(const Box &box, std::optional<double> millimetresPerUnit, QWidget *parent = nullptr);
 
-    // The box with the placement shown; its format unchanged.
+    // The box with the placement shown; its format unchanged. Fields left as
+    // they were shown keep the box's exact values; with none changed it is
+    // the box given.
     Box box() const;
 
     // Disc-unit fields: centre x, centre y, width, height; then the angle.
@@ -29,6 +31,9 @@ public:
 
 private:
     Box original_;
+    BoxPlacement exact_;
+    double shownUnits_[4] = {};
+    double shownAngle_ = 0;
     std::optional<double> millimetresPerUnit_;
     QDoubleSpinBox *unitFields_[4] = {};
     QDoubleSpinBox *millimetreFields_[4] = {};

@@ -2,6 +2,7 @@
 
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QMetaProperty>
 
 DataTableView::DataTableView(QWidget *parent)
     : QTableView(parent)
@@ -47,6 +48,17 @@ void DataTableView::commitOpenEditor()
         return;
     commitData(editor);
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool DataTableView::openEditorHoldsChange() const
+{
+    if (state() != QAbstractItemView::EditingState || !model())
+        return false;
+    const QWidget *editor = indexWidget(currentIndex());
+    if (!editor)
+        return false;
+    const QVariant typed = editor->property(editor->metaObject()->userProperty().name());
+    return typed.toString() != model()->data(currentIndex(), Qt::EditRole).toString();
 }
 
 void DataTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)

@@ -18,6 +18,8 @@ public:
     int selectedRow() const;
     // Stores the text of a cell still being edited and closes its editor.
     void commitOpenEditor();
+    // A cell editor is open with text that differs from its cell's.
+    bool openEditorHoldsChange() const;
 
 signals:
     // Tab left cell (row, column); the window decides where editing goes next.

@@ -326,6 +326,13 @@ void VolvelleCanvas::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !dragging_)
         return;
     DoMouseDrag(event->position().toPoint(), event->modifiers() & Qt::ShiftModifier);
+    finishDrag();
+}
+
+void VolvelleCanvas::finishDrag()
+{
+    if (!dragging_)
+        return;
     dragging_ = false;
     if (dragColumn_ >= 0 && dragColumn_ < document_.columns())
         emit boxEdited(dragColumn_, dragStartBox_, document_.box(dragColumn_), editOf(dragwhat_));

@@ -166,6 +166,9 @@ void VolvelleWindow::setLayerView(LayerView view)
 
 void VolvelleWindow::commitPendingEdits()
 {
+    // A command (Undo above all) acts on the history, so the drag and the
+    // typing under way become steps first and every step's "before" holds.
+    canvas_->finishDrag();
     table_->commitOpenEditor();
 }
 
@@ -352,12 +355,20 @@ void VolvelleWindow::Event_EnableMenuItems(Menu &menu)
             menu.enable(QStringLiteral("RowsDelete"));
     }
     menu.enable(QStringLiteral("AppleAboutOrbiscribe"));
-    menu.item(QStringLiteral("EditUndo"))->setText(history_.undoCaption());
-    menu.item(QStringLiteral("EditRedo"))->setText(history_.redoCaption());
-    if (history_.canUndo())
+    if (table_->openEditorHoldsChange()) {
+        // The typing becomes a step before any command runs, so Undo takes it
+        // back and nothing is left to redo.
+        menu.item(QStringLiteral("EditUndo"))->setText(tr("Undo Typing"));
+        menu.item(QStringLiteral("EditRedo"))->setText(tr("Redo"));
         menu.enable(QStringLiteral("EditUndo"));
-    if (history_.canRedo())
-        menu.enable(QStringLiteral("EditRedo"));
+    } else {
+        menu.item(QStringLiteral("EditUndo"))->setText(history_.undoCaption());
+        menu.item(QStringLiteral("EditRedo"))->setText(history_.redoCaption());
+        if (history_.canUndo())
+            menu.enable(QStringLiteral("EditUndo"));
+        if (history_.canRedo())
+            menu.enable(QStringLiteral("EditRedo"));
+    }
     menu.item(QStringLiteral("ViewFrontLayer"))->setChecked(view_ == LayerView::Front);
     menu.item(QStringLiteral("ViewTextLayer"))->setChecked(view_ == LayerView::Text);
     menu.item(QStringLiteral("ViewAssembledWheel"))->setChecked(view_ == LayerView::Assembled);
@@ -712,6 +723,7 @@ void VolvelleWindow::closeEvent(QCloseEvent *event)
     commitPendingEdits();
     if (closeAgreed_ || !Event_CancelClose(false)) {
         event->accept();
+        emit closed();
         return;
     }
     event->ignore();

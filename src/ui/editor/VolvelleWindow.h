@@ -108,6 +108,8 @@ signals:
     void openRequested(const QString &path);
     // The document was written to this file.
     void documentSaved(const QString &path);
+    // The window closed, its changes saved or let go by the user.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -9,11 +9,15 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 #include <cmath>
@@ -95,6 +99,37 @@ class UndoTest : public QObject
             QApplication::sendEvent(&canvas, &move);
         }
         QTest::mouseRelease(&canvas, Qt::LeftButton, keys, to);
+    }
+
+    // The window in front for real, so its menu shortcuts answer keys.
+    static void activate(VolvelleWindow &window)
+    {
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+
+    static void moveHeld(VolvelleCanvas &canvas, const QPoint &to)
+    {
+        QMouseEvent move(QEvent::MouseMove, to, canvas.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(&canvas, &move);
+    }
+
+    // Box Geometry as a person runs it: the dialog shown modally, `act` typing
+    // into it, then its real OK button pressed.
+    void geometryDialogWith(const std::function<void(BoxGeometryDialog &)> &act)
+    {
+        prompts.onDialog = [act](QDialog &dialog) {
+            auto *geometry = qobject_cast<BoxGeometryDialog *>(&dialog);
+            if (!geometry)
+                return int(QDialog::Rejected);
+            QTimer::singleShot(0, geometry, [geometry, act] {
+                act(*geometry);
+                QTest::mouseClick(geometry->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok),
+                                  Qt::LeftButton);
+            });
+            return dialog.exec();
+        };
+        menu->choose("ColumnsGeometry");
     }
 
     // Two columns, two rows, saved to a.vol.
@@ -275,6 +310,137 @@ private slots:
         QVERIFY(editor->text().isEmpty());
         QCOMPARE(window->document().box(0).boxx, movedX);
         QCOMPARE(window->history().stack().count(), 1);
+    }
+
+    void undoDuringADragEndsTheDragAsAStepFirst()
+    {
+        VolvelleWindow *window = savedWindow();
+        const QByteArray saved = fileBytes(dir.filePath("a.vol"));
+        menu->setFrontClientOverride(nullptr);
+        activate(*window);
+        VolvelleCanvas &canvas = window->canvas();
+        window->SelectBox(0);
+        canvas.setFocus();
+        QTest::keyClick(&canvas, Qt::Key_Right);
+        const Box nudged = window->document().box(0);
+        canvas.grab();
+
+        // Pressed in the nudged box and moved; Ctrl+Z with the button still down.
+        const QPoint from = pixelOf(canvas, nudged.boxx + 0.2f, nudged.boxy + 0.05f);
+        QTest::mousePress(&canvas, Qt::LeftButton, {}, from);
+        moveHeld(canvas, from + QPoint(20, 15));
+        moveHeld(canvas, from + QPoint(40, 30));
+        const Box dragged = window->document().box(0);
+        QVERIFY(dragged.boxx > nudged.boxx);
+        QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(window->document().box(0).sameSavedFields(nudged));
+        QVERIFY(window->isWindowModified());
+        // The drag is over: further moves and the release change nothing.
+        moveHeld(canvas, from + QPoint(80, 60));
+        QTest::mouseRelease(&canvas, Qt::LeftButton, {}, from + QPoint(80, 60));
+        QVERIFY(window->document().box(0).sameSavedFields(nudged));
+
+        // The next Ctrl+Z takes back the nudge and reaches the saved file.
+        QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(bytesOf(window->document()), saved);
+        QVERIFY(window->history().stack().isClean());
+        QVERIFY(!window->document().modified());
+        QVERIFY(!window->isWindowModified());
+        // Redo goes forward through the nudge and the drag.
+        QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(window->document().box(0).sameSavedFields(nudged));
+        QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(window->document().box(0).sameSavedFields(dragged));
+        QVERIFY(window->isWindowModified());
+    }
+
+    void geometryOkKeepsWhatWasNotTouched()
+    {
+        VolvelleWindow *window = openWindow();
+        VolvelleCanvas &canvas = window->canvas();
+        // Edge 3 (the left edge, x = -0.8) dragged past edge 1: a negative width.
+        drag(canvas, pixelOf(canvas, -0.8f, 0.05f), pixelOf(canvas, -0.2f, 0.05f));
+        const Box inverted = window->document().box(0);
+        QVERIFY(inverted.boxdx < -0.1f);
+        const int steps = window->history().stack().count();
+        geometryDialogWith([](BoxGeometryDialog &) {});
+        QVERIFY(window->document().box(0).sameSavedFields(inverted));
+        QCOMPARE(window->history().stack().count(), steps);
+
+        // Values finer than the fields show stay exact; no step when nothing changed.
+        Box fine = inverted;
+        fine.boxx = -0.5123457f;
+        fine.boxy = 0.1234567f;
+        fine.boxdx = 0.3123457f;
+        fine.boxdy = 0.0876543f;
+        fine.boxorientation = 0.3123457f;
+        window->history().push(std::make_unique<ChangeBoxCommand>(window->document(), 0, inverted, fine,
+                                                                  BoxEdit::Placement));
+        geometryDialogWith([](BoxGeometryDialog &) {});
+        QVERIFY(window->document().box(0).sameSavedFields(fine));
+        QCOMPARE(window->history().stack().count(), steps + 1);
+
+        // Only the angle typed: the width and height keep every digit, the centre stays.
+        geometryDialogWith([](BoxGeometryDialog &geometry) {
+            QDoubleSpinBox *angle = geometry.angleField();
+            angle->setFocus();
+            angle->selectAll();
+            QTest::keyClicks(angle, "30");
+        });
+        const Box turned = window->document().box(0);
+        QCOMPARE(turned.boxdx, fine.boxdx);
+        QCOMPARE(turned.boxdy, fine.boxdy);
+        QVERIFY(std::abs(turned.boxorientation - float(M_PI / 6)) < 1e-6f);
+        const BoxPlacement before = PlacementOf(fine);
+        const BoxPlacement after = PlacementOf(turned);
+        QVERIFY(std::abs(after.centreX - before.centreX) < 1e-6 && std::abs(after.centreY - before.centreY) < 1e-6);
+        QCOMPARE(window->history().stack().count(), steps + 2);
+    }
+
+    void menuUndoTakesBackTheTypingInAnOpenCell_data()
+    {
+        QTest::addColumn<bool>("stepBefore");
+        QTest::newRow("after a nudge") << true;
+        QTest::newRow("nothing before") << false;
+    }
+
+    void menuUndoTakesBackTheTypingInAnOpenCell()
+    {
+        QFETCH(bool, stepBefore);
+        VolvelleWindow *window = openWindow();
+        menu->setFrontClientOverride(nullptr);
+        activate(*window);
+        if (stepBefore) {
+            window->canvas().setFocus();
+            QTest::keyClick(&window->canvas(), Qt::Key_Up);
+        }
+        const Box box = window->document().box(0);
+        const int steps = window->history().stack().count();
+
+        window->ViewData_CellClick(0, 0);
+        auto *editor = qobject_cast<QLineEdit *>(window->table().indexWidget(window->table().currentIndex()));
+        QVERIFY(editor);
+        editor->setFocus();
+        QTest::keyClicks(editor, "Typed");
+
+        // Edit > Undo with the mouse: the menu names the typing and takes it back.
+        QMenuBar *bar = window->menuBar();
+        QMenu *edit = menu->submenu("UntitledMenu1");
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+        QTRY_VERIFY(edit->isVisible());
+        QAction *undo = menu->item("EditUndo");
+        QVERIFY(undo->isEnabled());
+        QCOMPARE(undo->text(), QStringLiteral("Undo Typing"));
+        QVERIFY(!menu->item("EditRedo")->isEnabled());
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(undo).center());
+        QTRY_VERIFY(!edit->isVisible());
+        QCOMPARE(window->document().cell(0, 0), QString());
+        QVERIFY(!window->table().indexWidget(window->table().currentIndex()));
+        QVERIFY(window->document().box(0).sameSavedFields(box));
+        QCOMPARE(window->history().stack().index(), steps);
+        QCOMPARE(window->document().modified(), stepBefore);
+        window->history().redo();
+        QCOMPARE(window->document().cell(0, 0), QStringLiteral("Typed"));
     }
 
     void arrowKeysNudgeOneStepPerPress()
