@@ -40,7 +40,6 @@ private slots:
     void decode();
     void incompleteUtf8TailIsDropped_data();
     void incompleteUtf8TailIsDropped();
-    void importablePart();
     void hugeSingleLineFinishes();
     void randomBytesFinish();
 };
@@ -195,24 +194,6 @@ void TestDelimitedText::decode()
     QTEST(DecodeDataFile(bytes), "expected");
 }
 
-void TestDelimitedText::importablePart()
-{
-    // The first 100 lines, empty ones included, and nothing after them.
-    const QString many = numberedLines(150, "line %1");
-    const QStringList kept = ImportablePart(many, 1000).split(u'\r');
-    QCOMPARE(kept.size(), 100);
-    QCOMPARE(kept.last(), QString("line 100"));
-
-    QCOMPARE(ImportablePart("abcdef\rgh\r\rijklmn\r", 4), QString("abcd\rgh\r\rijkl\r"));
-    QCOMPARE(ImportablePart("", 4), QString());
-
-    // What is kept splits exactly like the whole text when no line is cut.
-    DataSet whole, part;
-    SplitDelimited(many, Separator::Blank, false, whole);
-    SplitDelimited(ImportablePart(many, 1000), Separator::Blank, false, part);
-    QCOMPARE(part.data, whole.data);
-}
-
 void TestDelimitedText::hugeSingleLineFinishes()
 {
     const qsizetype size = 10 * 1024 * 1024;
@@ -231,7 +212,6 @@ void TestDelimitedText::hugeSingleLineFinishes()
     QCOMPARE(out.nrows, 1);
     QCOMPARE(out.ncolumns, 1);
     QCOMPARE(out.data.first().size(), size);
-    QCOMPARE(ImportablePart(oneField, 10000).size(), 10000);
 }
 
 void TestDelimitedText::randomBytesFinish()
@@ -249,7 +229,6 @@ void TestDelimitedText::randomBytesFinish()
         QVERIFY(out.ncolumns >= 0 && out.ncolumns <= 20);
         QCOMPARE(out.data.size(), qsizetype(out.nrows) * out.ncolumns);
     }
-    QVERIFY(ImportablePart(text, 10000).count(u'\r') <= 99);
 }
 
 QTEST_GUILESS_MAIN(TestDelimitedText)

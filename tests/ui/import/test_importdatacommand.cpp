@@ -4,6 +4,7 @@
 #include "core/undo/DocumentHistory.h"
 #include "ui/prompts/Prompts.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
 #include <QPushButton>
@@ -132,21 +133,24 @@ void TestImportDataCommand::importIntoNewDocument()
     // Tab-separated, CRLF line ends, a Latin-1 byte.
     prompts.openPath = writeFile("day\tmonth\tplace\r\n1\tjan\tM\xfcnchen\r\n2\tfeb\tParis\r\n");
     bool tabsGuessed = false;
+    bool headingsGuessed = false;
     prompts.onDialog = [&](QDialog &dialog) {
         tabsGuessed = dialog.findChild<QRadioButton *>("UseTabs")->isChecked();
+        headingsGuessed = dialog.findChild<QCheckBox *>("HasHeaders")->isChecked();
         press(dialog, "ImportButton");
     };
 
     QVERIFY(runImportData(nullptr, doc, curbox, prompts, history));
     QCOMPARE(prompts.typesAsked, QStringList{"text/plain"});
     QVERIFY(tabsGuessed);
+    QVERIFY(headingsGuessed);
     QVERIFY(prompts.questions.isEmpty());
     QCOMPARE(doc.columns(), 3);
     QCOMPARE(int(doc.boxes().size()), 3);
-    QCOMPARE(doc.rows(), 3);
-    QCOMPARE(doc.cell(0, 2), QString("place"));
-    QCOMPARE(doc.cell(1, 2), QString::fromUtf8("München"));
-    QCOMPARE(doc.cell(2, 0), QString("2"));
+    QCOMPARE(doc.rows(), 2);
+    QCOMPARE(doc.heading(2), QString("place"));
+    QCOMPARE(doc.cell(0, 2), QString::fromUtf8("München"));
+    QCOMPARE(doc.cell(1, 0), QString("2"));
     QCOMPARE(curbox, 0);
     QVERIFY(doc.modified());
 }
@@ -189,7 +193,7 @@ void TestImportDataCommand::yesDropsColumnsAndSelection()
     doc.setMarkedColumn(4);
     int curbox = 4;
     ScriptedPrompts prompts;
-    prompts.openPath = writeFile("a,b\n1,2\n");
+    prompts.openPath = writeFile("x,y\nz,w\n");
     prompts.answer = "YES";
     prompts.onDialog = [](QDialog &dialog) { press(dialog, "ImportButton"); };
 
@@ -209,7 +213,8 @@ void TestImportDataCommand::cancelledOrClosedDialogChangesNothing_data()
     QTest::addColumn<QByteArray>("file");
     QTest::newRow("Cancel button") << "cancel" << QByteArray("a,b,c\n");
     QTest::newRow("close box") << "close" << QByteArray("a,b,c\n");
-    QTest::newRow("nothing to read") << "import" << QByteArray("\na,b,c\n");
+    QTest::newRow("only empty lines") << "import" << QByteArray("\r\n\n\r");
+    QTest::newRow("nothing to read by the literal rules") << "literal" << QByteArray("\na,b,c\n");
     QTest::newRow("empty file") << "import" << QByteArray();
 }
 
@@ -229,7 +234,9 @@ void TestImportDataCommand::cancelledOrClosedDialogChangesNothing()
             press(dialog, "CancelButotn");
         else if (how == "close")
             dialog.close();
-        else
+        else if (how == "literal")
+            dialog.findChild<QCheckBox *>("SpreadsheetQuoting")->setChecked(false);
+        if (how == "import" || how == "literal")
             press(dialog, "ImportButton");
     };
 
