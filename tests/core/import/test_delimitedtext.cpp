@@ -32,6 +32,8 @@ class TestDelimitedText : public QObject
 private slots:
     void split_data();
     void split();
+    void leftOut_data();
+    void leftOut();
     void guess_data();
     void guess();
     void normaliseLineEnds_data();
@@ -90,6 +92,8 @@ void TestDelimitedText::split_data()
                                             << QStringList{"p"};
     QTest::newRow("tabs keep commas") << "a,b\tc\r1\t2" << Separator::Tab << false << 2 << 2
                                       << QStringList{"a,b", "c", "1", "2"};
+    QTest::newRow("semicolons") << "a;b\r1,5;2" << Separator::Semicolon << false << 2 << 2
+                                << QStringList{"a", "b", "1,5", "2"};
     QTest::newRow("headers flag carried") << "h1,h2\r1,2" << comma << true << 2 << 2
                                           << QStringList{"h1", "h2", "1", "2"};
 }
@@ -112,6 +116,52 @@ void TestDelimitedText::split()
     QTEST(out.ncolumns, "ncolumns");
     QTEST(out.data, "cells");
     QCOMPARE(out.hasHeaders, hasHeaders);
+}
+
+void TestDelimitedText::leftOut_data()
+{
+    // Which lines the literal rules leave out, as (count, first line) per kind.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<qsizetype>>("pastReadLimit");
+    QTest::addColumn<QList<qsizetype>>("afterEmptyLine");
+    QTest::addColumn<QList<qsizetype>>("fieldsPastReadLimit");
+    QTest::addColumn<QList<qsizetype>>("afterEmptyField");
+    QTest::addColumn<QList<qsizetype>>("pastFirstLine");
+    const QList<qsizetype> none{0, 0};
+    QTest::newRow("nothing lost") << "a,b\r1\r2,3,\r\r" << none << none << none << none << none;
+    QTest::newRow("150 lines") << numberedLines(150, "r%1,x") << QList<qsizetype>{50, 101} << none << none << none
+                               << none;
+    QTest::newRow("empty lines at the end of 150")
+        << numberedLines(100, "r%1") + "\r\r\rlast" << QList<qsizetype>{1, 103} << none << none << none << none;
+    QTest::newRow("blank line in the middle") << "a,b\r\rc,d\r\re,f\r" << none << QList<qsizetype>{2, 3} << none
+                                              << none << none;
+    QTest::newRow("25 fields on line 2") << "a\r" + numbered("f%1", 1, 25).join(u',') << none << none
+                                         << QList<qsizetype>{1, 2} << none << QList<qsizetype>{1, 2};
+    QTest::newRow("p,,q and ,c") << "x,y\rp,,q\r,c\rz,,\r" << none << none << none << QList<qsizetype>{2, 2}
+                                 << none;
+    QTest::newRow("longer later lines") << "a,b\r1,2,3\r4,5\r6,7,8,9" << none << none << none << none
+                                        << QList<qsizetype>{2, 2};
+}
+
+void TestDelimitedText::leftOut()
+{
+    QFETCH(QString, text);
+    DataSet out;
+    LeftOut with;
+    SplitDelimited(text, Separator::Comma, false, out, &with);
+    const auto pair = [](const LeftOutCount &count) { return QList<qsizetype>{count.count, count.first}; };
+    QTEST(pair(with.linesPastReadLimit), "pastReadLimit");
+    QTEST(pair(with.linesAfterEmptyLine), "afterEmptyLine");
+    QTEST(pair(with.fieldsPastReadLimit), "fieldsPastReadLimit");
+    QTEST(pair(with.fieldsAfterEmptyField), "afterEmptyField");
+    QTEST(pair(with.fieldsPastFirstLine), "pastFirstLine");
+
+    // Counting changes nothing that is read.
+    DataSet without;
+    SplitDelimited(text, Separator::Comma, false, without);
+    QCOMPARE(out.data, without.data);
+    QCOMPARE(out.nrows, without.nrows);
+    QCOMPARE(out.ncolumns, without.ncolumns);
 }
 
 void TestDelimitedText::guess_data()
