@@ -80,4 +80,22 @@ if len(columns) == 3:
 check.finish()
 EOF
 
-pass "the imported table and the staircase of boxes were saved"
+# File ▸ Export Data… (eight Downs from the clicked-open menu) writes the table back as CSV that
+# Python's csv reader, standing in for a spreadsheet, reads as it was typed.
+choose_menu_item "$window" "" 8
+answer_file_dialog "Save As" "$E2E_TMP/signs-out"
+wait_until 10 test -s "$E2E_TMP/signs-out.csv" || fail "Export Data wrote no signs-out.csv"
+e2e_python - "$E2E_TMP/signs-out.csv" <<'EOF' || exit 1
+import csv
+import sys
+from volfile import Checker
+
+check = Checker("exported data")
+with open(sys.argv[1], newline="", encoding="utf-8-sig") as f:
+    rows = list(csv.reader(f))
+check.expect(rows == [["Month", "Day", "Sign"], ["Jan", "1", "Aries, the ram"], ["Feb", "", 'Taurus\r\nthe "bull"'],
+                      ["Mar", "3", "Gemini"]], f"rows {rows}")
+check.finish()
+EOF
+
+pass "the imported table and the staircase of boxes were saved, and exported as CSV"
