@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Importing a comma-separated file into a new window: the file dialog, the
-# import dialog's default button, no question for an empty document, then the
-# saved file holds the imported table and two new boxes stepping up and right
-# from the first; the canvas shows them.
+# Importing a spreadsheet's comma-separated file into a new window: the file
+# dialog, the import dialog's default button (its heading line guessed), no
+# question for an empty document, then the saved file holds the imported table
+# (a quoted comma, a quoted line break, doubled quotes, an empty cell) and two
+# new boxes stepping up and right from the first; the canvas shows them.
 source "$(dirname "$0")/lib.sh"
 program=${1:?path to orbiscribe}
 
 data="$E2E_TMP/signs.csv"
-printf 'Month,Day,Sign\nJan,1,Aries\nFeb,2,Taurus\nMar,3,Gemini\n' >"$data"
+printf '\xef\xbb\xbfMonth,Day,Sign\r\nJan,1,"Aries, the ram"\r\nFeb,,"Taurus\r\nthe ""bull"""\r\nMar,3,Gemini\r\n' >"$data"
 
 start_xvfb
 start_app "$program"
@@ -57,14 +58,14 @@ def f32(value):
 
 doc = read_vol(sys.argv[1])
 check = Checker("imported file")
-check.expect(doc["rows"] == [["Month", "Day", "Sign"], ["Jan", "1", "Aries"], ["Feb", "2", "Taurus"],
+check.expect(doc["rows"] == [["Jan", "1", "Aries, the ram"], ["Feb", "", 'Taurus\r\nthe "bull"'],
                              ["Mar", "3", "Gemini"]], f"rows {doc['rows']}")
 columns = doc["columns"]
 check.expect(len(columns) == 3, f"{len(columns)} columns")
 if len(columns) == 3:
-    # Without the heading box the first line is data; the kept column keeps
-    # its heading and the added ones have none.
-    check.expect([c["heading"] for c in columns] == ["First", "", ""], f"headings {[c['heading'] for c in columns]}")
+    # The first line was taken for headings: text over numbers.
+    check.expect([c["heading"] for c in columns] == ["Month", "Day", "Sign"],
+                 f"headings {[c['heading'] for c in columns]}")
     first = columns[0]
     for name, value in (("x", -0.8), ("y", 0.0), ("dx", 0.4), ("dy", 0.1), ("angle", 0.0)):
         check.expect(first[name] == f32(value), f"box 0 {name} {first[name]}")
@@ -79,4 +80,22 @@ if len(columns) == 3:
 check.finish()
 EOF
 
-pass "the imported table and the staircase of boxes were saved"
+# File ▸ Export Data… (eight Downs from the clicked-open menu) writes the table back as CSV that
+# Python's csv reader, standing in for a spreadsheet, reads as it was typed.
+choose_menu_item "$window" "" 8
+answer_file_dialog "Save As" "$E2E_TMP/signs-out"
+wait_until 10 test -s "$E2E_TMP/signs-out.csv" || fail "Export Data wrote no signs-out.csv"
+e2e_python - "$E2E_TMP/signs-out.csv" <<'EOF' || exit 1
+import csv
+import sys
+from volfile import Checker
+
+check = Checker("exported data")
+with open(sys.argv[1], newline="", encoding="utf-8-sig") as f:
+    rows = list(csv.reader(f))
+check.expect(rows == [["Month", "Day", "Sign"], ["Jan", "1", "Aries, the ram"], ["Feb", "", 'Taurus\r\nthe "bull"'],
+                      ["Mar", "3", "Gemini"]], f"rows {rows}")
+check.finish()
+EOF
+
+pass "the imported table and the staircase of boxes were saved, and exported as CSV"

@@ -34,6 +34,8 @@ QChar SeparatorChar(Separator separator)
         return u'\t';
     case Separator::Blank:
         return u' ';
+    case Separator::Semicolon:
+        return u';';
     case Separator::Comma:
         break;
     }
@@ -53,7 +55,7 @@ Separator GuessSeparator(const QString &text)
     return Separator::Comma;
 }
 
-void SplitDelimited(const QString &text, Separator separator, bool hasHeaders, DataSet &out)
+void SplitDelimited(const QString &text, Separator separator, bool hasHeaders, DataSet &out, LeftOut *leftOut)
 {
     out.nrows = 0;
     out.ncolumns = 0;
@@ -62,34 +64,66 @@ void SplitDelimited(const QString &text, Separator separator, bool hasHeaders, D
 
     const QChar sep = SeparatorChar(separator);
     const QStringView all(text);
+    const auto holdsText = [sep](QStringView rest) {
+        return std::any_of(rest.begin(), rest.end(), [sep](QChar c) { return c != sep; });
+    };
     qsizetype lineStart = 0;
-    // Only the lines and fields that can be imported are looked at, so a huge
-    // file costs no more than its first lines.
-    for (int i = 1; i <= DelimitedText::MaxLines && lineStart <= all.size(); ++i) {
+    int i = 1;
+    bool endedAtEmptyLine = false;
+    // Only the lines and fields that can be imported are split; the rest is
+    // only looked at to say what was left out.
+    for (; i <= DelimitedText::MaxLines && lineStart <= all.size(); ++i) {
         qsizetype nextLine = 0;
         const QStringView line = lineAt(all, lineStart, nextLine);
-        if (line.isEmpty())
+        if (line.isEmpty()) {
+            endedAtEmptyLine = true;
+            lineStart = nextLine;
             break;
+        }
         const int r = out.nrows++;
         qsizetype fieldStart = 0;
-        for (int j = 1; j <= DelimitedText::MaxFields && fieldStart <= line.size(); ++j) {
+        bool extraFields = false;
+        int j = 1;
+        for (; j <= DelimitedText::MaxFields && fieldStart <= line.size(); ++j) {
             qsizetype fieldEnd = line.indexOf(sep, fieldStart);
             if (fieldEnd < 0)
                 fieldEnd = line.size();
             const QStringView field = line.mid(fieldStart, fieldEnd - fieldStart);
-            if (field.isEmpty())
+            if (field.isEmpty()) {
+                if (leftOut && holdsText(line.mid(fieldStart)))
+                    leftOut->fieldsAfterEmptyField.add(i);
                 break;
+            }
             if (i == 1)
                 out.ncolumns = std::max(out.ncolumns, j);
             if (j <= out.ncolumns) {
                 growTo(out.data, qsizetype(out.nrows) * out.ncolumns);
                 out.data[qsizetype(r) * out.ncolumns + (j - 1)] = field.toString();
+            } else {
+                extraFields = true;
             }
             fieldStart = fieldEnd + 1;
+        }
+        if (leftOut) {
+            if (extraFields)
+                leftOut->fieldsPastFirstLine.add(i);
+            if (j > DelimitedText::MaxFields && fieldStart <= line.size() && holdsText(line.mid(fieldStart)))
+                leftOut->fieldsPastReadLimit.add(i);
         }
         lineStart = nextLine;
     }
     growTo(out.data, qsizetype(out.nrows) * out.ncolumns);
+
+    if (!leftOut)
+        return;
+    // Line i (when the data ended at an empty line, i + 1) is the first not read.
+    LeftOutCount &unread = endedAtEmptyLine ? leftOut->linesAfterEmptyLine : leftOut->linesPastReadLimit;
+    for (qsizetype number = endedAtEmptyLine ? i + 1 : i; lineStart <= all.size(); ++number) {
+        qsizetype nextLine = 0;
+        if (!lineAt(all, lineStart, nextLine).isEmpty())
+            unread.add(number);
+        lineStart = nextLine;
+    }
 }
 
 QString NormaliseLineEnds(const QString &text)
@@ -141,20 +175,4 @@ QString DecodeDataFile(const QByteArray &bytes)
     if (!utf8.hasError())
         return text;
     return QString::fromLatin1(bytes);
-}
-
-QString ImportablePart(const QString &text, int maxLineLength)
-{
-    const QStringView all(text);
-    QString result;
-    qsizetype lineStart = 0;
-    for (int i = 1; i <= DelimitedText::MaxLines && lineStart <= all.size(); ++i) {
-        qsizetype nextLine = 0;
-        const QStringView line = lineAt(all, lineStart, nextLine);
-        if (i > 1)
-            result.append(CarriageReturn);
-        result.append(line.left(std::max(0, maxLineLength)));
-        lineStart = nextLine;
-    }
-    return result;
 }

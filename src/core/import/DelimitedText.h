@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/import/DataSet.h"
+#include "core/import/LeftOut.h"
 
 #include <QByteArray>
 #include <QString>
 
-// Reading delimited data files: lines end at carriage returns, fields end at
-// one separator character, no quoting. Only the first MaxLines lines and the
-// first MaxFields fields of each line are ever read.
+// The literal rules for delimited data files: lines end at carriage returns,
+// fields end at one separator character, no quoting. Only the first MaxLines
+// lines and the first MaxFields fields of each line are ever read.
 namespace DelimitedText {
 
 inline constexpr int MaxLines = 100;
@@ -15,7 +16,7 @@ inline constexpr int MaxFields = 20;
 
 }
 
-enum class Separator { Comma, Tab, Blank };
+enum class Separator { Comma, Tab, Blank, Semicolon };
 
 QChar SeparatorChar(Separator separator);
 
@@ -27,7 +28,9 @@ Separator GuessSeparator(const QString &text);
 // line and, within a line, at the first empty field. The first line fixes the
 // column count; extra fields of later lines are dropped and missing ones stay
 // empty. Fields are taken as they stand: no trimming, no quotes, no merging.
-void SplitDelimited(const QString &text, Separator separator, bool hasHeaders, DataSet &out);
+// When leftOut is given, what these rules leave out of the text is added to it.
+void SplitDelimited(const QString &text, Separator separator, bool hasHeaders, DataSet &out,
+                    LeftOut *leftOut = nullptr);
 
 // CRLF and LF become CR, the one line end the splitter knows.
 QString NormaliseLineEnds(const QString &text);
@@ -40,8 +43,3 @@ void DropIncompleteUtf8Tail(QByteArray &bytes);
 // bytes are valid UTF-8 (a leading byte-order mark is dropped), Latin-1
 // otherwise, so that no byte is ever lost.
 QString DecodeDataFile(const QByteArray &bytes);
-
-// The first MaxLines lines of a CR-separated text, each cut to maxLineLength
-// characters: nothing past those lines can be imported, and a huge line would
-// stall a wrapping text area.
-QString ImportablePart(const QString &text, int maxLineLength);

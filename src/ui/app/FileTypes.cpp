@@ -27,6 +27,7 @@ constexpr Row table[] = {
     {"pImagePng", "image/png", ".png", "PNGf", "????"},
     {"pImageSvg", "image/svg+xml", ".svg", "svg ", "????"},
     {"pApplicationPdf", "application/pdf", ".pdf", "PDF ", "????"},
+    {"pTextCsv", "text/csv", ".csv", "TEXT", "????"},
 };
 
 std::vector<FileType> buildTypes()

@@ -82,6 +82,7 @@ void Menu::Untitled1()
     addItem(file, "FileSaveAs", "Save As", "Ctrl+Shift+S", false);
     addSeparator(file, "UntitledMenu8", false);
     addItem(file, "FileImportData", "Import Data", "Ctrl+I", false);
+    addItem(file, "FileExportData", "Export Data…", QString(), false);
     addItem(file, "FileImportBackdrop", "Import Backdrop", "Ctrl+B", false);
     addSeparator(file, "UntitledMenu7", true);
     addItem(file, "FileExportVolvelle", "Export Volvelle", "Ctrl+E", false);

@@ -10,6 +10,7 @@
 #include "ui/editor/FitWatcher.h"
 #include "ui/editor/VolvelleCanvas.h"
 #include "ui/editor/WheelTurning.h"
+#include "ui/import/ExportDataCommand.h"
 #include "ui/import/ImportDataCommand.h"
 #include "ui/prompts/Prompts.h"
 #include "ui/output/ExportDialog.h"
@@ -302,6 +303,7 @@ void VolvelleWindow::AddMenuHandlers()
         {"FileSave", plain(&VolvelleWindow::_FileSave_Action, this)},
         {"FileSaveAs", plain(&VolvelleWindow::_FileSaveAs_Action, this)},
         {"FileImportData", plain(&VolvelleWindow::_FileImportData_Action, this)},
+        {"FileExportData", plain(&VolvelleWindow::_FileExportData_Action, this)},
         {"FilePreview", plain(&VolvelleWindow::_FilePreview_Action, this)},
         {"FilePageSetup", plain(&VolvelleWindow::_FilePageSetup_Action, this)},
         {"FileImportBackdrop", plain(&VolvelleWindow::_FileImportBackdrop_Action, this)},
@@ -342,7 +344,7 @@ bool VolvelleWindow::handleMenuCommand(const QString &name, int index)
 
 void VolvelleWindow::Event_EnableMenuItems(Menu &menu)
 {
-    for (const char *name : {"FileClose", "FileSave", "FileSaveAs", "FileImportData", "FileImportBackdrop",
+    for (const char *name : {"FileClose", "FileSave", "FileSaveAs", "FileImportData", "FileExportData", "FileImportBackdrop",
                              "FileExportVolvelle", "FileExportForMaking", "FilePageSetup", "FilePrint",
                              "FilePrintSheet", "FilePreview", "EditCopy",
                              "ColumnsInsert", "ColumnsFont", "OneFont", "ColumnsSize", "OneSize",
@@ -603,6 +605,12 @@ bool VolvelleWindow::_FileImportData_Action()
     // A changed document redraws the canvas itself; the import clears the
     // selection when its column is gone.
     runImportData(this, document_, curbox_, prompts_, history_);
+    return true;
+}
+
+bool VolvelleWindow::_FileExportData_Action()
+{
+    runExportData(this, document_, prompts_);
     return true;
 }
 

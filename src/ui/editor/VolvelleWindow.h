@@ -74,6 +74,7 @@ public:
     bool _FileSave_Action();
     bool _FileSaveAs_Action();
     bool _FileImportData_Action();
+    bool _FileExportData_Action();
     bool _FilePreview_Action();
     bool _FilePageSetup_Action();
     bool _FileImportBackdrop_Action();

@@ -11,15 +11,18 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
-// The most of a data file that is read; only its first lines are imported.
-constexpr qint64 kMostBytesRead = 8 * 1024 * 1024;
+// The most of a data file that is read, so that a huge file cannot exhaust
+// memory; a full table of long cells still fits. The dialog says when the
+// rest is left out.
+constexpr qint64 kMostBytesRead = 128 * 1024 * 1024;
 
-// The start of a regular file, or false when it is missing or cannot be read.
-// A pipe or device is refused and a huge file is read only as far as it matters.
-bool readDataFile(const QString &path, QByteArray &bytes)
+// A regular file's bytes (at most kMostBytesRead) and the size of the rest, or
+// false when it is missing or cannot be read. A pipe or device is refused.
+bool readDataFile(const QString &path, QByteArray &bytes, qint64 &bytesNotRead)
 {
     QFile file;
     if (!OpenRegularFile(file, path))
@@ -27,6 +30,7 @@ bool readDataFile(const QString &path, QByteArray &bytes)
     bytes = file.read(kMostBytesRead);
     const bool cut = !file.atEnd();
     const bool ok = file.error() == QFileDevice::NoError;
+    bytesNotRead = cut ? std::max<qint64>(0, file.size() - bytes.size()) : 0;
     file.close();
     if (cut)
         DropIncompleteUtf8Tail(bytes);
@@ -43,7 +47,8 @@ bool runImportData(QWidget *parent, VolvelleDocument &doc, int &curbox, Prompts 
     const QString path = QFileInfo(chosen).absoluteFilePath();
 
     QByteArray bytes;
-    if (!readDataFile(path, bytes)) {
+    qint64 bytesNotRead = 0;
+    if (!readDataFile(path, bytes, bytesNotRead)) {
         prompts.showMessage(parent, QStringLiteral("Could not read the file ") + path);
         return false;
     }
@@ -51,9 +56,11 @@ bool runImportData(QWidget *parent, VolvelleDocument &doc, int &curbox, Prompts 
     DataSet result;
     {
         ImportWindow dialog(parent);
-        dialog.setText(DecodeDataFile(bytes)); // the dialog normalises line ends
+        dialog.setText(DecodeDataFile(bytes), bytesNotRead);
+        bytes.clear();
         dialog.theResult = &result;
         dialog.GuessSeparator();
+        dialog.GuessHeaderLine();
         prompts.execDialog(dialog);
     }
     if (!hasImportableData(result))

@@ -1,6 +1,8 @@
 #include "ui/import/ImportWindow.h"
 
 #include "core/import/DelimitedText.h"
+#include "core/import/HeadingGuess.h"
+#include "core/import/SpreadsheetText.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -10,9 +12,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QTextDocument>
+#include <QLocale>
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -33,14 +37,18 @@ ImportWindow::ImportWindow(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
     , TheText(named(new QPlainTextEdit(this), "TheText"))
+    , Summary(named(new QLabel(this), "Summary"))
     , StaticText1(named(new QLabel(tr("Separators"), this), "StaticText1"))
     , UseCommas(named(new QRadioButton(tr("Commas"), this), "UseCommas"))
     , UseTabs(named(new QRadioButton(tr("Tabs"), this), "UseTabs"))
     , UseSpaces(named(new QRadioButton(tr("Spaces"), this), "UseSpaces"))
+    , UseSemicolons(named(new QRadioButton(tr("Semicolons"), this), "UseSemicolons"))
     , separators(new QButtonGroup(this))
     , HasHeaders(named(new QCheckBox(tr("First Line Is Header Line"), this), "HasHeaders"))
+    , SpreadsheetQuoting(named(new QCheckBox(tr("Spreadsheet quoting"), this), "SpreadsheetQuoting"))
     , CancelButotn(named(new QPushButton(tr("Cancel"), this), "CancelButotn"))
     , ImportButton(named(new QPushButton(tr("Import"), this), "ImportButton"))
+    , refreshTimer(new QTimer(this))
 {
     setWindowTitle(tr("Import Data"));
     // 12 points at 72 per inch, the unit the control positions are laid out
@@ -49,24 +57,46 @@ ImportWindow::ImportWindow(QWidget *parent)
     font.setPixelSize(12);
     setFont(font);
     // Small enough to shrink, large enough that no control covers another.
-    setMinimumSize(320, 160);
+    setMinimumSize(420, 220);
 
     TheText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     TheText->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     TheText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TheText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TheText->setTabChangesFocus(true);
+    Summary->setWordWrap(true);
+    Summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Summary->setTextFormat(Qt::PlainText);
 
     separators->setExclusive(true);
     separators->addButton(UseCommas);
     separators->addButton(UseTabs);
     separators->addButton(UseSpaces);
+    separators->addButton(UseSemicolons);
     UseCommas->setChecked(true);
     HasHeaders->setChecked(false);
+    SpreadsheetQuoting->setChecked(true);
 
     ImportButton->setDefault(true);
     connect(ImportButton, &QPushButton::clicked, this, &ImportWindow::ImportButton_Action);
     connect(CancelButotn, &QPushButton::clicked, this, &ImportWindow::CancelButotn_Action);
+
+    // Reading a large text takes a moment: it is done once the dialog shows,
+    // and again after a change, never while the user types.
+    refreshTimer->setSingleShot(true);
+    connect(refreshTimer, &QTimer::timeout, this, &ImportWindow::refresh);
+    const auto readAgain = [this](int delay) {
+        readingCurrent_ = false;
+        refreshTimer->start(delay);
+    };
+    connect(separators, &QButtonGroup::buttonToggled, this, [this](QAbstractButton *, bool on) {
+        if (on)
+            choicesChanged();
+    });
+    connect(SpreadsheetQuoting, &QCheckBox::toggled, this, &ImportWindow::choicesChanged);
+    connect(HasHeaders, &QCheckBox::toggled, this, [readAgain] { readAgain(0); });
+    connect(HasHeaders, &QCheckBox::clicked, this, [this] { headersChosen_ = true; });
+    connect(TheText, &QPlainTextEdit::textChanged, this, [readAgain] { readAgain(300); });
 
     resize(DesignWidth, DesignHeight);
     placeControls();
@@ -74,35 +104,58 @@ ImportWindow::ImportWindow(QWidget *parent)
     ImportButton->setFocus();
 }
 
-void ImportWindow::setText(const QString &text)
+void ImportWindow::setText(const QString &text, qint64 bytesNotRead)
 {
-    importable_ = ImportablePart(NormaliseLineEnds(text), std::numeric_limits<int>::max());
-    const QString shown = ImportablePart(importable_, MaxShownLineLength);
-    shortened_ = shown.size() != importable_.size();
-    TheText->setPlainText(shown);
-    // Editing a shortened line would drop its unseen end.
-    TheText->setReadOnly(shortened_);
+    text_ = text;
+    bytesNotRead_ = bytesNotRead;
+    preview_ = PreviewOf(text_, MaxShownLines, MaxShownLineLength);
+    {
+        const QSignalBlocker quiet(TheText);
+        TheText->setPlainText(preview_.shown);
+        TheText->document()->setModified(false);
+    }
+    // Editing a text shown in part would drop what is not shown.
+    TheText->setReadOnly(!preview_.whole);
+    readingCurrent_ = false;
+    refreshTimer->start(0);
 }
 
 QString ImportWindow::text() const
 {
-    if (shortened_)
-        return importable_;
+    if (!preview_.whole || !TheText->document()->isModified())
+        return text_;
     // The raw text keeps non-breaking spaces as they are; only the paragraph
     // separators between the text area's lines need turning back.
     QString raw = TheText->document()->toRawText();
-    raw.replace(QChar(QChar::ParagraphSeparator), QChar(u'\r'));
-    return NormaliseLineEnds(raw);
+    raw.replace(QChar(QChar::ParagraphSeparator), QChar(u'\n'));
+    return raw;
+}
+
+ImportChoices ImportWindow::choices() const
+{
+    ImportChoices chosen;
+    chosen.separator = UseTabs->isChecked()         ? Separator::Tab
+                       : UseSpaces->isChecked()     ? Separator::Blank
+                       : UseSemicolons->isChecked() ? Separator::Semicolon
+                                                    : Separator::Comma;
+    chosen.spreadsheetQuoting = SpreadsheetQuoting->isChecked();
+    chosen.hasHeaders = HasHeaders->isChecked();
+    return chosen;
 }
 
 void ImportWindow::GuessSeparator()
 {
-    switch (::GuessSeparator(text())) {
+    const Separator guessed = SpreadsheetQuoting->isChecked() ? GuessSpreadsheetSeparator(text())
+                                                              : ::GuessSeparator(NormaliseLineEnds(text()));
+    switch (guessed) {
     case Separator::Blank:
         UseSpaces->setChecked(true);
         break;
     case Separator::Tab:
         UseTabs->setChecked(true);
+        break;
+    case Separator::Semicolon:
+        UseSemicolons->setChecked(true);
         break;
     case Separator::Comma:
         UseCommas->setChecked(true);
@@ -110,13 +163,51 @@ void ImportWindow::GuessSeparator()
     }
 }
 
+void ImportWindow::GuessHeaderLine()
+{
+    // The lines shown are enough to judge by, and quick to read however long the text.
+    ImportChoices chosen = choices();
+    chosen.hasHeaders = false;
+    DataSet firstLines;
+    LeftOut ignored;
+    ReadImport(preview_.whole ? text() : preview_.shown, chosen, firstLines, ignored);
+    HasHeaders->setChecked(LooksLikeHeadingLine(firstLines));
+}
+
+void ImportWindow::choicesChanged()
+{
+    if (!headersChosen_)
+        GuessHeaderLine();
+    readingCurrent_ = false;
+    refreshTimer->start(0);
+}
+
+void ImportWindow::refresh()
+{
+    refreshTimer->stop();
+    leftOut_ = LeftOut();
+    leftOut_.bytesNotRead = bytesNotRead_;
+    ReadImport(text(), choices(), reading_, leftOut_);
+    readingCurrent_ = true;
+
+    const QLocale english(QLocale::English);
+    QStringList said;
+    if (preview_.shownLines < preview_.lines)
+        said << tr("The first %1 of %2 lines are shown.")
+                    .arg(english.toString(qlonglong(preview_.shownLines)), english.toString(qlonglong(preview_.lines)));
+    else if (!preview_.whole)
+        said << tr("Long lines are shown cut short.");
+    said << DescribeResult(reading_) << DescribeLeftOut(leftOut_);
+    Summary->setText(said.join(u' '));
+    Summary->setToolTip(said.join(u'\n'));
+}
+
 void ImportWindow::ImportButton_Action()
 {
     if (theResult) {
-        const Separator separator = UseTabs->isChecked()     ? Separator::Tab
-                                    : UseSpaces->isChecked() ? Separator::Blank
-                                                             : Separator::Comma;
-        SplitDelimited(text(), separator, HasHeaders->isChecked(), *theResult);
+        if (!readingCurrent_)
+            refresh();
+        *theResult = reading_;
     }
     accept();
 }
@@ -157,12 +248,15 @@ void ImportWindow::placeControls()
     };
 
     TheText->setGeometry(13, 14, std::max(0, w - 13 - (DesignWidth - 13 - 413)),
-                         std::max(0, h - 14 - (DesignHeight - 14 - 265)));
+                         std::max(0, h - 14 - (DesignHeight - 14 - 201)));
+    Summary->setGeometry(13, fromBottom(221), std::max(0, w - 13 - (DesignWidth - 13 - 413)), 64);
     StaticText1->setGeometry(20, fromBottom(291), 100, 20);
     atNaturalSize(UseCommas, 95, fromBottom(291));
     atNaturalSize(UseTabs, 181, fromBottom(291));
     atNaturalSize(UseSpaces, 242, fromBottom(291));
+    atNaturalSize(UseSemicolons, 312, fromBottom(291));
     atNaturalSize(HasHeaders, 95, fromBottom(316));
+    atNaturalSize(SpreadsheetQuoting, 272, fromBottom(316));
     CancelButotn->setGeometry(3, fromBottom(343), 69, 20);
     ImportButton->setGeometry(w - (DesignWidth - 357), fromBottom(343), 69, 20);
 }

@@ -32,6 +32,8 @@ class TestDelimitedText : public QObject
 private slots:
     void split_data();
     void split();
+    void leftOut_data();
+    void leftOut();
     void guess_data();
     void guess();
     void normaliseLineEnds_data();
@@ -40,7 +42,6 @@ private slots:
     void decode();
     void incompleteUtf8TailIsDropped_data();
     void incompleteUtf8TailIsDropped();
-    void importablePart();
     void hugeSingleLineFinishes();
     void randomBytesFinish();
 };
@@ -91,6 +92,8 @@ void TestDelimitedText::split_data()
                                             << QStringList{"p"};
     QTest::newRow("tabs keep commas") << "a,b\tc\r1\t2" << Separator::Tab << false << 2 << 2
                                       << QStringList{"a,b", "c", "1", "2"};
+    QTest::newRow("semicolons") << "a;b\r1,5;2" << Separator::Semicolon << false << 2 << 2
+                                << QStringList{"a", "b", "1,5", "2"};
     QTest::newRow("headers flag carried") << "h1,h2\r1,2" << comma << true << 2 << 2
                                           << QStringList{"h1", "h2", "1", "2"};
 }
@@ -113,6 +116,52 @@ void TestDelimitedText::split()
     QTEST(out.ncolumns, "ncolumns");
     QTEST(out.data, "cells");
     QCOMPARE(out.hasHeaders, hasHeaders);
+}
+
+void TestDelimitedText::leftOut_data()
+{
+    // Which lines the literal rules leave out, as (count, first line) per kind.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<qsizetype>>("pastReadLimit");
+    QTest::addColumn<QList<qsizetype>>("afterEmptyLine");
+    QTest::addColumn<QList<qsizetype>>("fieldsPastReadLimit");
+    QTest::addColumn<QList<qsizetype>>("afterEmptyField");
+    QTest::addColumn<QList<qsizetype>>("pastFirstLine");
+    const QList<qsizetype> none{0, 0};
+    QTest::newRow("nothing lost") << "a,b\r1\r2,3,\r\r" << none << none << none << none << none;
+    QTest::newRow("150 lines") << numberedLines(150, "r%1,x") << QList<qsizetype>{50, 101} << none << none << none
+                               << none;
+    QTest::newRow("empty lines at the end of 150")
+        << numberedLines(100, "r%1") + "\r\r\rlast" << QList<qsizetype>{1, 103} << none << none << none << none;
+    QTest::newRow("blank line in the middle") << "a,b\r\rc,d\r\re,f\r" << none << QList<qsizetype>{2, 3} << none
+                                              << none << none;
+    QTest::newRow("25 fields on line 2") << "a\r" + numbered("f%1", 1, 25).join(u',') << none << none
+                                         << QList<qsizetype>{1, 2} << none << QList<qsizetype>{1, 2};
+    QTest::newRow("p,,q and ,c") << "x,y\rp,,q\r,c\rz,,\r" << none << none << none << QList<qsizetype>{2, 2}
+                                 << none;
+    QTest::newRow("longer later lines") << "a,b\r1,2,3\r4,5\r6,7,8,9" << none << none << none << none
+                                        << QList<qsizetype>{2, 2};
+}
+
+void TestDelimitedText::leftOut()
+{
+    QFETCH(QString, text);
+    DataSet out;
+    LeftOut with;
+    SplitDelimited(text, Separator::Comma, false, out, &with);
+    const auto pair = [](const LeftOutCount &count) { return QList<qsizetype>{count.count, count.first}; };
+    QTEST(pair(with.linesPastReadLimit), "pastReadLimit");
+    QTEST(pair(with.linesAfterEmptyLine), "afterEmptyLine");
+    QTEST(pair(with.fieldsPastReadLimit), "fieldsPastReadLimit");
+    QTEST(pair(with.fieldsAfterEmptyField), "afterEmptyField");
+    QTEST(pair(with.fieldsPastFirstLine), "pastFirstLine");
+
+    // Counting changes nothing that is read.
+    DataSet without;
+    SplitDelimited(text, Separator::Comma, false, without);
+    QCOMPARE(out.data, without.data);
+    QCOMPARE(out.nrows, without.nrows);
+    QCOMPARE(out.ncolumns, without.ncolumns);
 }
 
 void TestDelimitedText::guess_data()
@@ -195,24 +244,6 @@ void TestDelimitedText::decode()
     QTEST(DecodeDataFile(bytes), "expected");
 }
 
-void TestDelimitedText::importablePart()
-{
-    // The first 100 lines, empty ones included, and nothing after them.
-    const QString many = numberedLines(150, "line %1");
-    const QStringList kept = ImportablePart(many, 1000).split(u'\r');
-    QCOMPARE(kept.size(), 100);
-    QCOMPARE(kept.last(), QString("line 100"));
-
-    QCOMPARE(ImportablePart("abcdef\rgh\r\rijklmn\r", 4), QString("abcd\rgh\r\rijkl\r"));
-    QCOMPARE(ImportablePart("", 4), QString());
-
-    // What is kept splits exactly like the whole text when no line is cut.
-    DataSet whole, part;
-    SplitDelimited(many, Separator::Blank, false, whole);
-    SplitDelimited(ImportablePart(many, 1000), Separator::Blank, false, part);
-    QCOMPARE(part.data, whole.data);
-}
-
 void TestDelimitedText::hugeSingleLineFinishes()
 {
     const qsizetype size = 10 * 1024 * 1024;
@@ -231,7 +262,6 @@ void TestDelimitedText::hugeSingleLineFinishes()
     QCOMPARE(out.nrows, 1);
     QCOMPARE(out.ncolumns, 1);
     QCOMPARE(out.data.first().size(), size);
-    QCOMPARE(ImportablePart(oneField, 10000).size(), 10000);
 }
 
 void TestDelimitedText::randomBytesFinish()
@@ -249,7 +279,6 @@ void TestDelimitedText::randomBytesFinish()
         QVERIFY(out.ncolumns >= 0 && out.ncolumns <= 20);
         QCOMPARE(out.data.size(), qsizetype(out.nrows) * out.ncolumns);
     }
-    QVERIFY(ImportablePart(text, 10000).count(u'\r') <= 99);
 }
 
 QTEST_GUILESS_MAIN(TestDelimitedText)

@@ -39,6 +39,7 @@ private slots:
             {"pImagePng", "image/png", ".png", "PNGf", "????"},
             {"pImageSvg", "image/svg+xml", ".svg", "svg ", "????"},
             {"pApplicationPdf", "application/pdf", ".pdf", "PDF ", "????"},
+            {"pTextCsv", "text/csv", ".csv", "TEXT", "????"},
         };
         const auto &types = FileTypes::all();
         QCOMPARE(types.size(), std::size(expected));

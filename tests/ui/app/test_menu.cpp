@@ -30,6 +30,7 @@ class MenuTest : public QObject
                     {"FileSaveAs", "Save As", "Ctrl+Shift+S", false},
                     {"UntitledMenu8", "-", "", false},
                     {"FileImportData", "Import Data", "Ctrl+I", false},
+                    {"FileExportData", "Export Data…", "", false},
                     {"FileImportBackdrop", "Import Backdrop", "Ctrl+B", false},
                     {"UntitledMenu7", "-", "", true},
                     {"FileExportVolvelle", "Export Volvelle", "Ctrl+E", false},

@@ -1,9 +1,11 @@
 #include "ui/import/ImportDataCommand.h"
+#include "ui/import/ExportDataCommand.h"
 
 #include "core/document/VolvelleDocument.h"
 #include "core/undo/DocumentHistory.h"
 #include "ui/prompts/Prompts.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
 #include <QPushButton>
@@ -20,6 +22,9 @@ class ScriptedPrompts : public Prompts
 {
 public:
     QString openPath;
+    QString savePath;
+    QString saveType;
+    QString saveDefault;
     QString answer = QStringLiteral("yes");
     std::function<void(QDialog &)> onDialog;
 
@@ -40,7 +45,12 @@ public:
         typesAsked = typeNames;
         return openPath;
     }
-    QString chooseSaveFile(QWidget *, const QString &, const QString &) override { return QString(); }
+    QString chooseSaveFile(QWidget *, const QString &typeName, const QString &defaultName) override
+    {
+        saveType = typeName;
+        saveDefault = defaultName;
+        return savePath;
+    }
     bool runPrintDialog(QWidget *, QPrinter &) override { return false; }
     bool runPageSetupDialog(QWidget *, QPrinter &) override { return false; }
     int execDialog(QDialog &dialog) override
@@ -102,6 +112,9 @@ private slots:
     void openCancelled();
     void unreadableFile_data();
     void unreadableFile();
+    void calendarOfSpreadsheetLines();
+    void exportThenImportGivesTheSameTable();
+    void exportThatCannotBeWrittenSaysSo();
 
 private:
     QString writeFile(const QByteArray &bytes);
@@ -132,21 +145,24 @@ void TestImportDataCommand::importIntoNewDocument()
     // Tab-separated, CRLF line ends, a Latin-1 byte.
     prompts.openPath = writeFile("day\tmonth\tplace\r\n1\tjan\tM\xfcnchen\r\n2\tfeb\tParis\r\n");
     bool tabsGuessed = false;
+    bool headingsGuessed = false;
     prompts.onDialog = [&](QDialog &dialog) {
         tabsGuessed = dialog.findChild<QRadioButton *>("UseTabs")->isChecked();
+        headingsGuessed = dialog.findChild<QCheckBox *>("HasHeaders")->isChecked();
         press(dialog, "ImportButton");
     };
 
     QVERIFY(runImportData(nullptr, doc, curbox, prompts, history));
     QCOMPARE(prompts.typesAsked, QStringList{"text/plain"});
     QVERIFY(tabsGuessed);
+    QVERIFY(headingsGuessed);
     QVERIFY(prompts.questions.isEmpty());
     QCOMPARE(doc.columns(), 3);
     QCOMPARE(int(doc.boxes().size()), 3);
-    QCOMPARE(doc.rows(), 3);
-    QCOMPARE(doc.cell(0, 2), QString("place"));
-    QCOMPARE(doc.cell(1, 2), QString::fromUtf8("München"));
-    QCOMPARE(doc.cell(2, 0), QString("2"));
+    QCOMPARE(doc.rows(), 2);
+    QCOMPARE(doc.heading(2), QString("place"));
+    QCOMPARE(doc.cell(0, 2), QString::fromUtf8("München"));
+    QCOMPARE(doc.cell(1, 0), QString("2"));
     QCOMPARE(curbox, 0);
     QVERIFY(doc.modified());
 }
@@ -189,7 +205,7 @@ void TestImportDataCommand::yesDropsColumnsAndSelection()
     doc.setMarkedColumn(4);
     int curbox = 4;
     ScriptedPrompts prompts;
-    prompts.openPath = writeFile("a,b\n1,2\n");
+    prompts.openPath = writeFile("x,y\nz,w\n");
     prompts.answer = "YES";
     prompts.onDialog = [](QDialog &dialog) { press(dialog, "ImportButton"); };
 
@@ -209,7 +225,8 @@ void TestImportDataCommand::cancelledOrClosedDialogChangesNothing_data()
     QTest::addColumn<QByteArray>("file");
     QTest::newRow("Cancel button") << "cancel" << QByteArray("a,b,c\n");
     QTest::newRow("close box") << "close" << QByteArray("a,b,c\n");
-    QTest::newRow("nothing to read") << "import" << QByteArray("\na,b,c\n");
+    QTest::newRow("only empty lines") << "import" << QByteArray("\r\n\n\r");
+    QTest::newRow("nothing to read by the literal rules") << "literal" << QByteArray("\na,b,c\n");
     QTest::newRow("empty file") << "import" << QByteArray();
 }
 
@@ -229,7 +246,9 @@ void TestImportDataCommand::cancelledOrClosedDialogChangesNothing()
             press(dialog, "CancelButotn");
         else if (how == "close")
             dialog.close();
-        else
+        else if (how == "literal")
+            dialog.findChild<QCheckBox *>("SpreadsheetQuoting")->setChecked(false);
+        if (how == "import" || how == "literal")
             press(dialog, "ImportButton");
     };
 
@@ -277,6 +296,86 @@ void TestImportDataCommand::unreadableFile()
     QCOMPARE(prompts.messages, QStringList{"Could not read the file " + QFileInfo(prompts.openPath).absoluteFilePath()});
     QCOMPARE(prompts.dialogsShown, 0);
     QCOMPARE(snapshot(doc), before);
+}
+
+void TestImportDataCommand::calendarOfSpreadsheetLines()
+{
+    // A year as a spreadsheet writes it: a mark, semicolons, quoted fields.
+    QByteArray csv("\xef\xbb\xbf" "Date;Day;Note\r\n");
+    const QDate start(2028, 1, 1);
+    for (int d = 0; d < 366; ++d) {
+        const QDate date = start.addDays(d);
+        csv += date.toString(Qt::ISODate).toUtf8() + ';' + QByteArray::number(date.dayOfYear()) + ';'
+               + (date.day() == 1 ? "\"First; of \"\"" + date.toString("MMMM").toUtf8() + "\"\"\"" : "") + "\r\n";
+    }
+    VolvelleDocument doc;
+    DocumentHistory history(doc);
+    int curbox = 0;
+    ScriptedPrompts prompts;
+    prompts.openPath = writeFile(csv);
+    prompts.onDialog = [](QDialog &dialog) { press(dialog, "ImportButton"); };
+    QVERIFY(runImportData(nullptr, doc, curbox, prompts, history));
+    QCOMPARE(doc.columns(), 3);
+    QCOMPARE(doc.heading(0), QString("Date"));
+    QCOMPARE(doc.rows(), 366);
+    QCOMPARE(doc.cell(59, 0), QString("2028-02-29"));
+    QCOMPARE(doc.cell(365, 1), QString("366"));
+    QCOMPARE(doc.cell(31, 2), QString("First; of \"February\""));
+    QCOMPARE(doc.cell(32, 2), QString());
+}
+
+void TestImportDataCommand::exportThenImportGivesTheSameTable()
+{
+    VolvelleDocument doc;
+    doc.setTheFile(dir.filePath("wheel.vol"));
+    DocumentContents contents = doc.contents();
+    contents.headings = {"Name, full", "Note", ""};
+    contents.boxes.assign(3, Box::newBox());
+    contents.rows = {{"Smith, John", "said \"hi\"\nthen left", ""},
+                     {"", "", ""},
+                     {QString::fromUtf8("Zürich"), QString::fromUtf8("東京 😀"), " 7 "}};
+    doc.replaceContents(contents, QImage());
+    ScriptedPrompts prompts;
+    prompts.savePath = dir.filePath("out.csv");
+    QVERIFY(runExportData(nullptr, doc, prompts));
+    QCOMPARE(prompts.saveType, QString("text/csv"));
+    QCOMPARE(prompts.saveDefault, QString("wheel.csv"));
+    QVERIFY(prompts.messages.isEmpty());
+
+    VolvelleDocument fresh;
+    DocumentHistory history(fresh);
+    fresh.resetToNew();
+    int curbox = 0;
+    prompts.openPath = prompts.savePath;
+    prompts.onDialog = [](QDialog &dialog) {
+        dialog.findChild<QCheckBox *>("HasHeaders")->setChecked(true);
+        press(dialog, "ImportButton");
+    };
+    QVERIFY(runImportData(nullptr, fresh, curbox, prompts, history));
+    QCOMPARE(fresh.columns(), doc.columns());
+    QCOMPARE(fresh.rows(), doc.rows());
+    for (int k = 0; k < doc.columns(); ++k) {
+        QCOMPARE(fresh.heading(k), doc.heading(k));
+        for (int r = 0; r < doc.rows(); ++r)
+            QCOMPARE(fresh.cell(r, k), doc.cell(r, k));
+    }
+}
+
+void TestImportDataCommand::exportThatCannotBeWrittenSaysSo()
+{
+    VolvelleDocument doc;
+    doc.resetToNew();
+    ScriptedPrompts prompts;
+    prompts.savePath = dir.filePath("no such folder/out.csv");
+    QVERIFY(!runExportData(nullptr, doc, prompts));
+    QCOMPARE(prompts.saveDefault, QString("Volvelle.csv"));
+    QCOMPARE(prompts.messages, QStringList{"Could not create or write to the output file " + prompts.savePath});
+    QVERIFY(!QFileInfo::exists(prompts.savePath));
+
+    prompts.messages.clear();
+    prompts.savePath.clear(); // the file chooser cancelled
+    QVERIFY(!runExportData(nullptr, doc, prompts));
+    QVERIFY(prompts.messages.isEmpty());
 }
 
 QTEST_MAIN(TestImportDataCommand)
