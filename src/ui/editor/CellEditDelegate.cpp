@@ -3,7 +3,10 @@
 #include "core/document/VolvelleDocument.h"
 #include "core/undo/DocumentCommands.h"
 #include "core/undo/DocumentHistory.h"
+#include "ui/editor/TableCommands.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaProperty>
 #include <QWidget>
 
@@ -12,6 +15,22 @@ CellEditDelegate::CellEditDelegate(VolvelleDocument &document, DocumentHistory &
     , document_(document)
     , history_(history)
 {
+}
+
+void CellEditDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    QStyledItemDelegate::setEditorData(editor, index);
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        line->selectAll();
+}
+
+bool CellEditDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    // Left unclaimed, the key reaches Edit > Paste, which writes every cell.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)
+        && TableCommands::clipboardHoldsSeveralCells())
+        return true;
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 void CellEditDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const

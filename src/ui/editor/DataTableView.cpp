@@ -7,8 +7,9 @@ DataTableView::DataTableView(QWidget *parent)
     : QTableView(parent)
 {
     setObjectName(QStringLiteral("ViewData"));
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // A rectangle of cells, as spreadsheets select; a row heading selects the row.
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
     setShowGrid(false);
     setSortingEnabled(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -32,10 +33,13 @@ DataTableView::DataTableView(QWidget *parent)
 
 int DataTableView::selectedRow() const
 {
-    if (!selectionModel())
+    const QItemSelectionModel *selection = selectionModel();
+    if (!selection || !selection->hasSelection())
         return -1;
-    const QModelIndexList rows = selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && selection->isSelected(current))
+        return current.row();
+    return selection->selection().first().top();
 }
 
 void DataTableView::commitOpenEditor()

@@ -5,7 +5,8 @@
 // The data table under the canvas. It shows the document's own cells; a click
 // opens a cell for editing, Tab moves on to the next cell (wrapping to the
 // next row), headings select a column instead of sorting, and rows can be
-// dragged into a new order, which becomes the document's order.
+// dragged into a new order, which becomes the document's order. It selects a
+// rectangle of cells (a drag, Shift with a click or the arrows, a row heading).
 class DataTableView : public QTableView
 {
     Q_OBJECT
@@ -15,6 +16,8 @@ public:
 
     // The row a drop at this viewport position lands on.
     int dropRowAt(const QPoint &viewportPosition) const;
+    // The row of the current cell when it is selected, else the selection's
+    // first row; -1 without a selection.
     int selectedRow() const;
     // Stores the text of a cell still being edited and closes its editor.
     void commitOpenEditor();
