@@ -2,7 +2,8 @@
 # Typing through filled cells with Tab, as fast as keys come: every cell
 # opened by Tab starts with its whole text selected, so "q" replaces it, and
 # no key typed ahead of an editor is lost. The first half is typed with a
-# short pause between keys, the second with none.
+# short pause between keys, the second with none; Return then stores the last
+# cell at once, so the key right after it replaces that cell.
 source "$(dirname "$0")/lib.sh"
 program=${1:?path to orbiscribe}
 
@@ -29,8 +30,8 @@ focus_window "$window"
 click_in "$window" $((TABLE_X + 65)) $((TABLE_Y + 29))
 sleep 0.3
 xdotool type --delay 30 "$half"
-xdotool type --delay 0 "${half%$'\t'}"
-xdotool key Return
+# Return stores the last cell; the key right after it starts that cell afresh.
+xdotool type --delay 0 "${half%$'\t'}"$'\rw\r'
 wait_until 10 title_is "$window" "keys.vol*" || fail "typing did not mark the document changed"
 xdotool key ctrl+s
 wait_until 10 title_is "$window" "keys.vol" || fail "saving failed: the title is '$(window_title "$window")'"
@@ -43,7 +44,8 @@ doc = read_vol(sys.argv[1])
 check = Checker("typed file")
 for r, row in enumerate(doc["rows"]):
     for c, text in enumerate(row):
-        check.expect(text == "q", f"cell ({r}, {c}) holds {text!r}, not 'q'")
+        expected = "w" if (r, c) == (5, 3) else "q"
+        check.expect(text == expected, f"cell ({r}, {c}) holds {text!r}, not {expected!r}")
 check.finish()
 PY
-pass "q then Tab replaced every one of 24 filled cells, slow and fast"
+pass "q then Tab replaced every one of 24 filled cells, slow and fast; the key after Return replaced the last"

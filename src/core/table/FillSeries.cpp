@@ -189,12 +189,25 @@ SeriesFill::SeriesFill(const QStringList &seeds, const SeriesSettings &settings)
     // A typed step goes on from the first cell alone.
     if (!typedStep.isEmpty())
         seeds_ = seeds_.mid(0, 1);
-    if (readDates(settings, typedStep) || readNumbers(typedStep) || readNames(settings, typedStep)
-        || readNumberedText(typedStep))
+    if (read(settings, typedStep))
         return;
+    if (seeds_.size() > 1) {
+        // A second cell that breaks what the first starts is written over.
+        const QStringList pair = seeds_;
+        seeds_ = pair.mid(0, 1);
+        if (read(settings, typedStep))
+            return;
+        seeds_ = pair;
+    }
     kind_ = SeriesKind::Repeat;
     if (!typedStep.isEmpty())
         error_ = QStringLiteral("These cells do not start a series that a step can continue.");
+}
+
+bool SeriesFill::read(const SeriesSettings &settings, const QString &typedStep)
+{
+    return readDates(settings, typedStep) || readNumbers(typedStep) || readNames(settings, typedStep)
+           || readNumberedText(typedStep);
 }
 
 bool SeriesFill::wholeStep(const QString &typedStep, qint64 &step)

@@ -34,6 +34,8 @@ struct SeriesSettings
 
 // The series that the first one or two cells of a column start. Numbers are
 // counted in whole units of their last decimal, so a step of 0.1 never drifts.
+// Two cells that together start no series, where the first alone does, start
+// from the first alone: the second is written over.
 class SeriesFill
 {
 public:
@@ -54,6 +56,8 @@ public:
     QStringList continuation(int count) const;
 
 private:
+    // True when the seeds start a series of some kind (not Repeat).
+    bool read(const SeriesSettings &settings, const QString &typedStep);
     bool readNumbers(const QString &typedStep);
     bool readDates(const SeriesSettings &settings, const QString &typedStep);
     bool readNames(const SeriesSettings &settings, const QString &typedStep);

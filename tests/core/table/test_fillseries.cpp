@@ -85,8 +85,10 @@ private slots:
         row("numbered text", {"Day 1"}, kEnglish, "", asShown, SeriesKind::NumberedText, {"Day 2", "Day 3"});
         row("numbered text, padded, two cells", {"Week 08", "Week 10"}, kEnglish, "", asShown,
             SeriesKind::NumberedText, {"Week 12", "Week 14"});
-        row("different texts repeat", {"Day 1", "Night 1"}, kEnglish, "", asShown, SeriesKind::Repeat,
-            {"Day 1", "Night 1", "Day 1"});
+        row("texts that start no series repeat", {"Aries", "Taurus"}, kEnglish, "", asShown, SeriesKind::Repeat,
+            {"Aries", "Taurus", "Aries"});
+        row("a second cell that breaks the series is overwritten", {"2027-01-31", "old"}, kEnglish, "", asShown,
+            SeriesKind::Date, {"2027-02-01", "2027-02-02"});
         row("plain text repeats", {"Aries"}, kEnglish, "", asShown, SeriesKind::Repeat, {"Aries", "Aries"});
     }
 
