@@ -56,10 +56,9 @@ wait_until 10 title_is "$window" "cells.vol*" || fail "undo did not mark the doc
 saved_rows >/dev/null
 cmp -s "$doc" "$E2E_TMP/original.vol" || fail "one undo did not take the whole paste back"
 
-# Select (0, 0) to (1, 1) with the keyboard and copy.
+# Select (0, 0) to (1, 1) with the keyboard and copy (the table still has the focus).
 focus_window "$window"
-click_in "$window" $((TABLE_X + 65)) $((TABLE_Y + 29))
-xdotool key Escape shift+Down shift+Right ctrl+c
+xdotool key Escape ctrl+Home shift+Down shift+Right ctrl+c
 copied_as() {
   [ "$(xclip -selection clipboard -o -t "$1" 2>/dev/null | od -An -c | tr -s ' ')" = "$(printf "$2" | od -An -c | tr -s ' ')" ]
 }
