@@ -3,7 +3,8 @@
 # spreadsheet would) is pasted with Ctrl+V from a cell editor, growing the
 # table by rows and a column, and undone in one step; cells selected with
 # Shift and the arrows are copied out as tab-separated text and as CSV; a
-# program offering only text/csv is read too.
+# program offering only text/csv is read too. A row selected by its heading
+# still drags to a new place.
 source "$(dirname "$0")/lib.sh"
 program=${1:?path to orbiscribe}
 
@@ -76,4 +77,12 @@ wait_until 10 title_is "$window" "cells.vol*" || fail "pasting text/csv changed 
 rows=$(saved_rows)
 expected='[["x", "y, z", "r0c2"], ["r1c0", "r1c1", "r1c2"], ["r2c0", "r2c1", "r2c2"]]'
 [ "$rows" = "$expected" ] || fail "after pasting CSV the rows are $rows"
-pass "a spreadsheet block pasted, undone in one step, copied out as text and CSV, CSV alone read"
+
+# A row selected by its heading is dragged by one of its cells to the third place.
+# Rows are about 20 pixels high below a heading row of about 21.
+click_in "$window" $((TABLE_X + 7)) $((TABLE_Y + 31))
+drag_in "$window" $((TABLE_X + 60)) $((TABLE_Y + 31)) $((TABLE_X + 60)) $((TABLE_Y + 72)) 8
+rows=$(saved_rows)
+expected='[["r1c0", "r1c1", "r1c2"], ["r2c0", "r2c1", "r2c2"], ["x", "y, z", "r0c2"]]'
+[ "$rows" = "$expected" ] || fail "after dragging the first row to the third place the rows are $rows"
+pass "a spreadsheet block pasted, undone in one step, copied out as text and CSV, CSV alone read, a row dragged"

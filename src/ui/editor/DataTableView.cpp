@@ -2,6 +2,7 @@
 
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QMouseEvent>
 
 DataTableView::DataTableView(QWidget *parent)
     : QTableView(parent)
@@ -63,6 +64,16 @@ void DataTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditH
     }
     QTableView::closeEditor(editor, hint);
     reportColumnChange(edited.column());
+}
+
+void DataTableView::mousePressEvent(QMouseEvent *event)
+{
+    // A press on a row already selected whole (by its heading) drags that row;
+    // anywhere else a press and a move select a rectangle of cells.
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    const QItemSelectionModel *selection = selectionModel();
+    setDragEnabled(pressed.isValid() && selection && selection->isRowSelected(pressed.row(), pressed.parent()));
+    QTableView::mousePressEvent(event);
 }
 
 void DataTableView::keyPressEvent(QKeyEvent *event)

@@ -318,6 +318,21 @@ private slots:
             QCOMPARE(rowOf(window->document(), r), QStringList({"q", "q", r < 2 ? "q" : "y"}));
     }
 
+    void aMouseDragOverCellsSelectsThemWithoutMovingARow()
+    {
+        VolvelleWindow *window = openFilled(3, 3);
+        DataTableView &table = window->table();
+        QSignalSpy moves(&table, &DataTableView::rowMoveRequested);
+        const auto centre = [&](int r, int c) { return table.visualRect(window->document().index(r, c)).center(); };
+        QTest::mousePress(table.viewport(), Qt::LeftButton, {}, centre(0, 0));
+        QTest::mouseMove(table.viewport(), centre(1, 1));
+        QTest::mouseMove(table.viewport(), centre(2, 1));
+        QTest::mouseRelease(table.viewport(), Qt::LeftButton, {}, centre(2, 1));
+        QCOMPARE(window->tableCommands().selectedCells(), QRect(0, 0, 2, 3));
+        QCOMPARE(moves.count(), 0);
+        QCOMPARE(window->document().cell(0, 0), QStringLiteral("r0c0"));
+    }
+
     void shiftClickSelectsARectangleWithoutOpeningACell()
     {
         VolvelleWindow *window = openFilled(3, 3);
