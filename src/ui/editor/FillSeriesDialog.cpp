@@ -51,6 +51,13 @@ FillSeriesDialog::FillSeriesDialog(const std::vector<QStringList> &seeds, const 
     preview_->setSelectionMode(QAbstractItemView::NoSelection);
     preview_->setFocusPolicy(Qt::NoFocus);
     preview_->verticalHeader()->hide();
+    preview_->horizontalHeader()->setSectionResizeMode(seeds_.size() <= 4 ? QHeaderView::Stretch
+                                                                          : QHeaderView::Interactive);
+    // Every preview row in view without scrolling.
+    preview_->setMinimumHeight(preview_->horizontalHeader()->sizeHint().height()
+                               + kPreviewRows * preview_->verticalHeader()->defaultSectionSize()
+                               + 2 * preview_->frameWidth() + 4);
+    setMinimumWidth(420);
     problem_ = new QLabel(this);
     problem_->setObjectName(QStringLiteral("Problem"));
     problem_->setWordWrap(true);

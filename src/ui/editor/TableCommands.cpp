@@ -159,9 +159,17 @@ void TableCommands::paste()
     const QModelIndex at = table_.currentIndex();
     if (!at.isValid())
         return;
-    const CellBlock block = clipboardCells();
+    CellBlock block = clipboardCells();
     if (block.empty())
         return;
+    // One value pasted over a selection fills all of it, as spreadsheets do.
+    const QRect selected = selectedCells();
+    if (block.size() == 1 && BlockColumns(block) == 1 && selected.contains(at.column(), at.row())
+        && selected.width() * qint64(selected.height()) > 1) {
+        block = CellBlock(size_t(selected.height()), QStringList(selected.width(), block.front().front()));
+        write(selected.top(), selected.left(), block, tr("Paste"));
+        return;
+    }
     if (at.row() + qsizetype(block.size()) > VolvelleFile::maxTableCount || at.column() + BlockColumns(block) > VolvelleFile::maxTableCount) {
         prompts_.showMessage(&window_, tr("The cells on the clipboard do not fit here: a volvelle holds at most "
                                           "%1 rows and %1 columns.")

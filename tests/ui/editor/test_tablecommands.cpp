@@ -142,6 +142,14 @@ private slots:
         selectCells(*window, 0, 0, 0, 0);
         menu->choose("EditPaste");
         QCOMPARE(rowOf(doc, 0), QStringList({"Smith, John", "42"}));
+
+        // One value over a selection fills it.
+        QGuiApplication::clipboard()->setText("same");
+        selectCells(*window, 0, 0, 1, 1);
+        menu->choose("EditPaste");
+        QCOMPARE(rowOf(doc, 0), QStringList({"same", "same"}));
+        QCOMPARE(rowOf(doc, 1), QStringList({"same", "same"}));
+        QCOMPARE(doc.rows(), 2);
     }
 
     void cutAndClearEmptyTheSelectionInOneStep_data()
