@@ -171,9 +171,9 @@ void TableCommands::paste()
         return;
     }
     if (at.row() + qsizetype(block.size()) > VolvelleFile::maxTableCount || at.column() + BlockColumns(block) > VolvelleFile::maxTableCount) {
+        static_assert(VolvelleFile::maxTableCount == 32767, "the message names the limit");
         prompts_.showMessage(&window_, tr("The cells on the clipboard do not fit here: a volvelle holds at most "
-                                          "%1 rows and %1 columns.")
-                                           .arg(QLocale().toString(VolvelleFile::maxTableCount)));
+                                          "32,767 rows and 32,767 columns."));
         return;
     }
     write(at.row(), at.column(), block, tr("Paste"));

@@ -152,6 +152,23 @@ private slots:
         QCOMPARE(doc.rows(), 2);
     }
 
+    void aPastePastTheLargestTableIsRefusedWhole()
+    {
+        VolvelleWindow *window = openFilled(1, 1);
+        VolvelleDocument &doc = window->document();
+        DocumentContents full = doc.contents();
+        full.rows.assign(32767, QStringList{"kept"});
+        doc.replaceContents(full, QImage());
+        QGuiApplication::clipboard()->setText("a\nb\n");
+        selectCells(*window, 32766, 0, 32766, 0);
+        menu->choose("EditPaste");
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY(prompts.messages.first().contains("32,767 rows"));
+        QCOMPARE(doc.rows(), 32767);
+        QCOMPARE(doc.cell(32766, 0), QStringLiteral("kept"));
+        QVERIFY(!window->history().canUndo());
+    }
+
     void cutAndClearEmptyTheSelectionInOneStep_data()
     {
         QTest::addColumn<int>("key");
