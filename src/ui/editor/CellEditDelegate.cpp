@@ -26,19 +26,22 @@ void CellEditDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
 
 bool CellEditDelegate::eventFilter(QObject *object, QEvent *event)
 {
-    const auto *key = static_cast<QKeyEvent *>(event);
     // Left unclaimed, the key reaches Edit > Paste, which writes every cell.
-    if (event->type() == QEvent::ShortcutOverride && key->matches(QKeySequence::Paste)
+    if (event->type() == QEvent::ShortcutOverride
+        && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)
         && TableCommands::clipboardHoldsSeveralCells())
         return true;
     // Return stores the cell at once, as Tab does: Qt's own handling stores it
     // later, and keys typed meanwhile would still land in the closing editor.
     auto *line = qobject_cast<QLineEdit *>(object);
-    if (line && event->type() == QEvent::KeyPress && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-        && key->modifiers() == Qt::NoModifier) {
-        emit commitData(line);
-        emit closeEditor(line, QAbstractItemDelegate::SubmitModelCache);
-        return true;
+    if (line && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            emit commitData(line);
+            emit closeEditor(line, QAbstractItemDelegate::SubmitModelCache);
+            return true;
+        }
     }
     return QStyledItemDelegate::eventFilter(object, event);
 }
