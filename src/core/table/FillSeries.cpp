@@ -263,9 +263,10 @@ bool SeriesFill::readNumbers(const QString &typedStep)
         return true;
     }
     if (!typed) {
-        if (numbers.size() > 1)
-            step_ = second - start_;
-        else if (!rescaled(Decimal{1, 0, 1, false, QChar()}, decimals_, step_))
+        if (numbers.size() > 1) {
+            if (qSubOverflow(second, start_, &step_))
+                error_ = kTooLarge;
+        } else if (!rescaled(Decimal{1, 0, 1, false, QChar()}, decimals_, step_))
             error_ = kTooLarge;
     }
     return true;
