@@ -12,6 +12,7 @@ void registerWheelBenchmarks(ResultTable &table);
 void registerMakingBenchmarks(ResultTable &table);
 void registerRecoveryBenchmarks(ResultTable &table);
 void registerImportBenchmarks(ResultTable &table);
+void registerPasteBenchmarks(ResultTable &table);
 
 // Times the command-line PNG export against rsvg-convert drawing the same
 // wheel's SVG, each a whole process, and prints both and their ratio.

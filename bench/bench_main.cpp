@@ -25,6 +25,7 @@ int main(int argc, char **argv)
     registerMakingBenchmarks(table);
     registerRecoveryBenchmarks(table);
     registerImportBenchmarks(table);
+    registerPasteBenchmarks(table);
     benchmark::RunSpecifiedBenchmarks(&table);
     table.print(std::cout);
     printProcessComparison(std::cout);

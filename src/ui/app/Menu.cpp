@@ -111,7 +111,7 @@ void Menu::Untitled2()
     addItem(edit, "EditCut", "Cut", "Ctrl+X", false);
     addItem(edit, "EditCopy", "Copy", "Ctrl+C", false);
     addItem(edit, "EditPaste", "Paste", "Ctrl+V", false);
-    addItem(edit, "EditClear", "Clear", QString(), false);
+    addItem(edit, "EditClear", "Clear", "Del", false);
     addSeparator(edit, "UntitledMenu2", false);
     addItem(edit, "EditZeroAngle", "Zero Angle", QString(), true);
 }
@@ -163,6 +163,9 @@ void Menu::Untitled4()
     QMenu *rows = addMenu(QStringLiteral("Rows"), tr("Rows"));
     addItem(rows, "RowsInsert", "Insert", QString(), true);
     addItem(rows, "RowsDelete", "Delete", QString(), true);
+    addSeparator(rows, "UntitledMenu9", false);
+    addItem(rows, "RowsFillDown", "Fill Down", "Ctrl+D", false);
+    addItem(rows, "RowsFillSeries", "Fill Series…", QString(), false);
     QAction *about = addItem(rows, "AppleAboutOrbiscribe", "About Orbiscribe", QString(), false);
     about->setMenuRole(QAction::AboutRole);
 }

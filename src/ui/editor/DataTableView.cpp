@@ -3,13 +3,15 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMetaProperty>
+#include <QMouseEvent>
 
 DataTableView::DataTableView(QWidget *parent)
     : QTableView(parent)
 {
     setObjectName(QStringLiteral("ViewData"));
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // A rectangle of cells, as spreadsheets select; a row heading selects the row.
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
     setShowGrid(false);
     setSortingEnabled(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -33,10 +35,13 @@ DataTableView::DataTableView(QWidget *parent)
 
 int DataTableView::selectedRow() const
 {
-    if (!selectionModel())
+    const QItemSelectionModel *selection = selectionModel();
+    if (!selection || !selection->hasSelection())
         return -1;
-    const QModelIndexList rows = selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && selection->isSelected(current))
+        return current.row();
+    return selection->selection().first().top();
 }
 
 void DataTableView::commitOpenEditor()
@@ -71,6 +76,16 @@ void DataTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditH
     }
     QTableView::closeEditor(editor, hint);
     reportColumnChange(edited.column());
+}
+
+void DataTableView::mousePressEvent(QMouseEvent *event)
+{
+    // A press on a row already selected whole (by its heading) drags that row;
+    // anywhere else a press and a move select a rectangle of cells.
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    const QItemSelectionModel *selection = selectionModel();
+    setDragEnabled(pressed.isValid() && selection && selection->isRowSelected(pressed.row(), pressed.parent()));
+    QTableView::mousePressEvent(event);
 }
 
 void DataTableView::keyPressEvent(QKeyEvent *event)

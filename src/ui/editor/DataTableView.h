@@ -4,8 +4,10 @@
 
 // The data table under the canvas. It shows the document's own cells; a click
 // opens a cell for editing, Tab moves on to the next cell (wrapping to the
-// next row), headings select a column instead of sorting, and rows can be
-// dragged into a new order, which becomes the document's order.
+// next row), headings select a column instead of sorting, and a row selected
+// by its heading can be dragged to a new place, which becomes the document's
+// order. Elsewhere a drag, Shift with a click or the arrows select a
+// rectangle of cells.
 class DataTableView : public QTableView
 {
     Q_OBJECT
@@ -15,6 +17,8 @@ public:
 
     // The row a drop at this viewport position lands on.
     int dropRowAt(const QPoint &viewportPosition) const;
+    // The row of the current cell when it is selected, else the selection's
+    // first row; -1 without a selection.
     int selectedRow() const;
     // Stores the text of a cell still being edited and closes its editor.
     void commitOpenEditor();
@@ -32,6 +36,7 @@ signals:
 protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;

@@ -8,6 +8,7 @@
 #include "ui/editor/CellEditDelegate.h"
 #include "ui/editor/DataTableView.h"
 #include "ui/editor/FitWatcher.h"
+#include "ui/editor/TableCommands.h"
 #include "ui/editor/VolvelleCanvas.h"
 #include "ui/editor/WheelTurning.h"
 #include "ui/import/ExportDataCommand.h"
@@ -86,8 +87,18 @@ VolvelleWindow::VolvelleWindow(Menu &menu, Prompts &prompts, QWidget *parent)
     splitter_->setStretchFactor(0, 1);
     splitter_->setStretchFactor(1, 0);
 
-    connect(table_, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex &index) { ViewData_CellClick(index.row(), index.column()); });
+    tableCommands_ = new TableCommands(*this, *table_, document_, history_, prompts_,
+                                       [this] { return newBoxFromMenus(); });
+    connect(tableCommands_, &TableCommands::availabilityChanged, &menu_, &Menu::updateEnabledStates);
+    connect(table_, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        // Shift or Ctrl with a click grows the selection rather than opening the cell.
+        if (QGuiApplication::keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
+            SelectBox(index.column());
+            redrawCanvas();
+            return;
+        }
+        ViewData_CellClick(index.row(), index.column());
+    });
     connect(table_, &DataTableView::tabPressed, this,
             [this](int row, int column) { ViewData_CellKeyDown(row, column, QStringLiteral("\t")); });
     connect(table_->horizontalHeader(), &QHeaderView::sectionPressed, this,
@@ -180,7 +191,7 @@ void VolvelleWindow::Event_Open()
     document_.setModified(false);
 }
 
-void VolvelleWindow::DoNewBox(const QString &name, bool addColumn)
+Box VolvelleWindow::newBoxFromMenus() const
 {
     Box box = Box::newBox();
     for (QAction *font : menu_.itemArray(QStringLiteral("OneFont"))) {
@@ -196,7 +207,12 @@ void VolvelleWindow::DoNewBox(const QString &name, bool addColumn)
         }
     }
     box.boxpictureflag = menu_.item(QStringLiteral("ColumnsShowPicture"))->isChecked();
+    return box;
+}
 
+void VolvelleWindow::DoNewBox(const QString &name, bool addColumn)
+{
+    const Box box = newBoxFromMenus();
     int n = 0;
     if (addColumn) {
         n = document_.columns();
@@ -312,6 +328,11 @@ void VolvelleWindow::AddMenuHandlers()
         {"FileExportForMaking", plain(&VolvelleWindow::_FileExportForMaking_Action, this)},
         {"FilePrintSheet", plain(&VolvelleWindow::_FilePrintSheet_Action, this)},
         {"EditCopy", plain(&VolvelleWindow::_EditCopy_Action, this)},
+        {"EditCut", plain(&VolvelleWindow::_EditCut_Action, this)},
+        {"EditPaste", plain(&VolvelleWindow::_EditPaste_Action, this)},
+        {"EditClear", plain(&VolvelleWindow::_EditClear_Action, this)},
+        {"RowsFillDown", plain(&VolvelleWindow::_RowsFillDown_Action, this)},
+        {"RowsFillSeries", plain(&VolvelleWindow::_RowsFillSeries_Action, this)},
         {"EditUndo", plain(&VolvelleWindow::_EditUndo_Action, this)},
         {"EditRedo", plain(&VolvelleWindow::_EditRedo_Action, this)},
         {"ColumnsGeometry", plain(&VolvelleWindow::_ColumnsGeometry_Action, this)},
@@ -357,6 +378,16 @@ void VolvelleWindow::Event_EnableMenuItems(Menu &menu)
             menu.enable(QStringLiteral("RowsDelete"));
     }
     menu.enable(QStringLiteral("AppleAboutOrbiscribe"));
+    if (tableCommands_->hasActiveSelection()) {
+        menu.enable(QStringLiteral("EditCut"));
+        menu.enable(QStringLiteral("EditClear"));
+    }
+    if (tableCommands_->canPaste())
+        menu.enable(QStringLiteral("EditPaste"));
+    if (tableCommands_->canFill()) {
+        menu.enable(QStringLiteral("RowsFillDown"));
+        menu.enable(QStringLiteral("RowsFillSeries"));
+    }
     if (table_->openEditorHoldsChange()) {
         // The typing becomes a step before any command runs, so Undo takes it
         // back and nothing is left to redo.
@@ -497,8 +528,13 @@ bool VolvelleWindow::_RowsDelete_Action()
 bool VolvelleWindow::_ColumnsInsert_Action()
 {
     const QString name = AskFor(QStringLiteral("Name of the new column"));
-    if (!name.isEmpty())
-        DoNewBox(name, true);
+    if (name.isEmpty())
+        return true;
+    DoNewBox(name, true);
+    // What is typed next goes under the new, marked heading.
+    const int row = std::max(table_->currentIndex().row(), 0);
+    if (row < document_.rows())
+        table_->setCurrentIndex(document_.index(row, document_.columns() - 1));
     return true;
 }
 
@@ -692,11 +728,46 @@ bool VolvelleWindow::_ColumnsGeometry_Action()
 
 bool VolvelleWindow::_EditCopy_Action()
 {
+    // Cells selected in the table are what a person copies there; else the picture.
+    if (tableCommands_->hasActiveSelection()) {
+        tableCommands_->copy();
+        return true;
+    }
     const int n = std::min(canvas_->width(), canvas_->height());
     if (n <= 0)
         return true;
     const QImage picture = canvas_->showingPreview() ? CreateTextPage(n, 1.0f) : CreateFrontPage(n, false);
     QApplication::clipboard()->setImage(picture);
+    return true;
+}
+
+bool VolvelleWindow::_EditCut_Action()
+{
+    tableCommands_->cut();
+    return true;
+}
+
+bool VolvelleWindow::_EditPaste_Action()
+{
+    tableCommands_->paste();
+    return true;
+}
+
+bool VolvelleWindow::_EditClear_Action()
+{
+    tableCommands_->clear();
+    return true;
+}
+
+bool VolvelleWindow::_RowsFillDown_Action()
+{
+    tableCommands_->fillDown();
+    return true;
+}
+
+bool VolvelleWindow::_RowsFillSeries_Action()
+{
+    tableCommands_->fillSeries();
     return true;
 }
 

@@ -17,6 +17,7 @@ class FitWatcher;
 class Menu;
 class Prompts;
 class QSplitter;
+class TableCommands;
 class QUndoCommand;
 class VolvelleCanvas;
 class WheelTurning;
@@ -42,6 +43,7 @@ public:
     LayerRenderer &renderer() { return renderer_; }
     WheelTurning &wheelTurning() { return *turning_; }
     FitWatcher &fitWatcher() { return *fitWatcher_; }
+    TableCommands &tableCommands() { return *tableCommands_; }
 
     // The lasting view of the View menu; the check marks follow the front window.
     void setLayerView(LayerView view);
@@ -83,6 +85,11 @@ public:
     bool _FileExportForMaking_Action();
     bool _FilePrintSheet_Action();
     bool _EditCopy_Action();
+    bool _EditCut_Action();
+    bool _EditPaste_Action();
+    bool _EditClear_Action();
+    bool _RowsFillDown_Action();
+    bool _RowsFillSeries_Action();
     bool _EditUndo_Action();
     bool _EditRedo_Action();
     bool _ColumnsGeometry_Action();
@@ -129,6 +136,8 @@ private:
     // After an undo, redo or new step: the selection and the menus follow the document.
     void followHistory();
     void recordBoxEdit(int column, const Box &before, const Box &after, BoxEdit edit);
+    // A new box with the font, size and picture mode the menus have checked.
+    Box newBoxFromMenus() const;
     // Saves to theFile, asking for one first when there is none. True when written.
     bool saveDocument(bool askForFile);
     bool DoSave();
@@ -154,6 +163,7 @@ private:
     DataTableView *table_ = nullptr;
     WheelTurning *turning_ = nullptr;
     FitWatcher *fitWatcher_ = nullptr;
+    TableCommands *tableCommands_ = nullptr;
     LayerView view_ = LayerView::Front;
     QHash<QString, std::function<bool(int)>> handlers_;
     int curbox_ = -1;

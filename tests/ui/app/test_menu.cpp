@@ -46,7 +46,7 @@ class MenuTest : public QObject
             return {{"EditUndo", "Undo", "Ctrl+Z", false},   {"EditRedo", "Redo", "Ctrl+Shift+Z", false},
                     {"UntitledMenu3", "-", "", false},
                     {"EditCut", "Cut", "Ctrl+X", false},     {"EditCopy", "Copy", "Ctrl+C", false},
-                    {"EditPaste", "Paste", "Ctrl+V", false}, {"EditClear", "Clear", "", false},
+                    {"EditPaste", "Paste", "Ctrl+V", false}, {"EditClear", "Clear", "Del", false},
                     {"UntitledMenu2", "-", "", false},       {"EditZeroAngle", "Zero Angle", "", true}};
         if (menuName == "ViewMenu")
             return {{"ViewFrontLayer", "Front Layer", "Ctrl+1", true},
@@ -62,6 +62,9 @@ class MenuTest : public QObject
             return {{"HelpUserGuide", "User Guide", "F1", false}, {"HelpAbout", "About Orbiscribe", "", false}};
         return {{"RowsInsert", "Insert", "", true},
                 {"RowsDelete", "Delete", "", true},
+                {"UntitledMenu9", "-", "", false},
+                {"RowsFillDown", "Fill Down", "Ctrl+D", false},
+                {"RowsFillSeries", "Fill Series…", "", false},
                 {"AppleAboutOrbiscribe", "About Orbiscribe", "", false}};
     }
 

@@ -1,0 +1,93 @@
+#include "Registration.h"
+#include "ResultTable.h"
+#include "Timing.h"
+#include "Yardsticks.h"
+
+#include "core/document/VolvelleDocument.h"
+#include "core/table/ClipboardText.h"
+#include "core/undo/DocumentHistory.h"
+#include "core/undo/WriteCellsCommand.h"
+
+#include <memory>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The calendar's 365 rows of six cells as a spreadsheet puts them on the clipboard.
+QString calendarAsClipboardText()
+{
+    VolvelleDocument calendar;
+    Yardsticks::makeCalendar(calendar);
+    return ClipboardText::toTabSeparated(calendar.contents().rows);
+}
+
+// Pastes the text at the first cell of a new document, which grows to 365 × 6
+// in one undoable step; false when the table did not come out that size.
+bool pasteIntoNewDocument(const QString &text)
+{
+    VolvelleDocument document;
+    DocumentHistory history(document);
+    history.push(std::make_unique<WriteCellsCommand>(document, 0, 0, ClipboardText::parse(text), Box::newBox(),
+                                                     QStringLiteral("Paste")));
+    return document.rows() == 365 && document.columns() == 6;
+}
+
+void paste(benchmark::State &state)
+{
+    const QString text = calendarAsClipboardText();
+    Timing::measure(state, [&] {
+        if (!pasteIntoNewDocument(text))
+            state.SkipWithError("the paste did not give 365 x 6 cells");
+    });
+}
+
+// The most memory a fresh process takes for the paste, in megabytes,
+// measured in a child of its own so that nothing else this program did counts.
+void pastePeakMemory(benchmark::State &state)
+{
+    const QString text = calendarAsClipboardText();
+    double peak = -1;
+    for (auto _ : state) {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            long kilobytes = -1;
+            if (pasteIntoNewDocument(text)) {
+                rusage usage{};
+                ::getrusage(RUSAGE_SELF, &usage);
+                kilobytes = usage.ru_maxrss;
+            }
+            const ssize_t written = ::write(pipeEnds[1], &kilobytes, sizeof kilobytes);
+            ::_exit(written == ssize_t(sizeof kilobytes) ? 0 : 1);
+        }
+        ::close(pipeEnds[1]);
+        long kilobytes = -1;
+        if (child < 0 || ::read(pipeEnds[0], &kilobytes, sizeof kilobytes) != ssize_t(sizeof kilobytes))
+            kilobytes = -1;
+        ::close(pipeEnds[0]);
+        if (child > 0)
+            ::waitpid(child, nullptr, 0);
+        if (kilobytes < 0)
+            state.SkipWithError("the child did not report its memory");
+        peak = double(kilobytes) / 1024.0;
+    }
+    state.counters["peak_mb"] = peak;
+}
+
+} // namespace
+
+void registerPasteBenchmarks(ResultTable &table)
+{
+    Timing::add("paste/calendar", paste);
+    table.addRow({"paste 365x6", "paste the calendar's cells into a new document", "paste/calendar"});
+    Timing::add("paste/peak_memory", pastePeakMemory);
+    table.addRow({"paste 365x6", "parse and paste in a fresh process", "paste/peak_memory"});
+}
