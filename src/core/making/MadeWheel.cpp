@@ -89,11 +89,11 @@ QString DoesNotFitMessage(const MakingSettings &settings, MadeLayer layer)
     // Rounded down, so the diameter named really fits.
     const double largest = std::floor(LargestFittingDiameterMm(settings, layer) * 10.0) / 10.0;
     if (largest <= 0)
-        return QStringLiteral("a %1 disc %2does not fit on %3, and no disc does").arg(settings.diameter.text(), ring, page);
+        return QStringLiteral("a disc of %1 %2does not fit on %3, and no disc does").arg(settings.diameter.text(), ring, page);
     QString mm = QString::number(largest, 'f', 1);
     if (mm.endsWith(QLatin1String(".0")))
         mm.chop(2);
-    return QStringLiteral("a %1 disc %2does not fit on %3; the largest that fits is %4mm")
+    return QStringLiteral("a disc of %1 %2does not fit on %3; the largest that fits is %4mm")
         .arg(settings.diameter.text(), ring, page, mm);
 }
 

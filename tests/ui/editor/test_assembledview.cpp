@@ -10,6 +10,10 @@
 #include "ui/editor/WheelTurning.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -326,6 +330,21 @@ private slots:
         choose("FileExportVolvelle");
         QCOMPARE(dialogs, 3);
         QCOMPARE(prompts.questions.size(), asked);
+    }
+
+    void theStatusBarSaysWhatWasMade()
+    {
+        prompts.onDialog = [](QDialog &dialog) {
+            dialog.findChild<QComboBox *>("Format")->setCurrentIndex(1); // PDF
+            dialog.findChild<QComboBox *>("Layer")->setCurrentIndex(2);  // the sheet
+            dialog.findChild<QLineEdit *>("Diameter")->setText(QStringLiteral("150mm"));
+            dialog.findChild<QPushButton *>("ExportButton")->click();
+            return dialog.result();
+        };
+        prompts.saveFiles = {folder.filePath(QStringLiteral("Moon.pdf"))};
+        choose("FileExportForMaking");
+        QVERIFY(QFileInfo(folder.filePath(QStringLiteral("Moon.pdf"))).size() > 0);
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Wrote Moon.pdf \u2014 2 pages"));
     }
 
     void theAssembledWheelShowsItsGrip()

@@ -284,7 +284,7 @@ void TestMakingCommand::discTooLargeForThePageIsRefusedInTheDialog()
     prompts.saveAnswers << dir.filePath(QStringLiteral("big.pdf"));
     QVERIFY(RunExportForMaking(nullptr, document, prompts, history));
     QCOMPARE(first, int(QDialog::Rejected));
-    QCOMPARE(prompts.messages, QStringList{QStringLiteral("A 250mm disc with its 8 mm ring does not fit on A4; the largest "
+    QCOMPARE(prompts.messages, QStringList{QStringLiteral("A disc of 250mm with its 8 mm ring does not fit on A4; the largest "
                                                           "that fits is 184mm. Choose a larger page or a smaller diameter.")});
     QCOMPARE(MakingSettingsFromText(document.printerInfo()).pageName, QStringLiteral("A3"));
     QVERIFY(readAll(dir.filePath(QStringLiteral("big.pdf"))).startsWith("%PDF"));
@@ -398,8 +398,21 @@ void TestMakingCommand::printSheetPrintsAtTheSettingsPage()
     QVERIFY(RunPrintSheet(nullptr, document, prompts));
     QVERIFY(readAll(path).contains("/MediaBox [0 0 842"));
 
-    prompts.printDialog = [](QPrinter &) { return false; };
+    // Paper too small for the discs: refused, naming the largest that fits, nothing printed.
     QFile::remove(path);
+    prompts.printDialog = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(QPageSize::A6));
+        return true;
+    };
+    QVERIFY(!RunPrintSheet(nullptr, document, prompts));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(prompts.messages.size(), 1);
+    QVERIFY2(prompts.messages[0].startsWith(QStringLiteral("A disc of 80mm with its 8 mm ring does not fit on a ")),
+             qPrintable(prompts.messages[0]));
+
+    prompts.printDialog = [](QPrinter &) { return false; };
     QVERIFY(!RunPrintSheet(nullptr, document, prompts));
     QVERIFY(!QFile::exists(path));
 }
