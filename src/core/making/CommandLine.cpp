@@ -184,7 +184,8 @@ QString helpText()
     text += QStringLiteral(
         "\nExport options:\n"
         "  --layer front|text|sheet  the front disc (default), the text disc, or both on one sheet\n"
-        "  --size PIXELS             picture size for .png (32 to 8192) and .jpg (32 to 2048)\n"
+        "  --size PIXELS             picture size for .png (32 to 8192, 2048 unless given) and\n"
+        "                            .jpg (32 to 2048)\n"
         "  --diameter LENGTH         disc diameter, such as 120mm, 12cm or 4.5in\n"
         "  --page NAME               A4, A3, A5, Letter, Legal, Tabloid, B5, B4 or WIDTHxHEIGHTmm\n"
         "  --grip ring|notches|none  how the wheel is turned: a ring of the text disc around the\n"
