@@ -24,19 +24,22 @@ using Yardsticks::Yardstick;
 constexpr int processPicture = 2048;
 constexpr int processRuns = 3;
 
-MakingSettings benchSettings()
+MakingSettings benchSettings(Grip grip)
 {
     MakingSettings settings;
     ParseLength(QStringLiteral("180mm"), settings.diameter);
+    settings.grip = grip;
     return settings;
 }
 
-// The sheet of both discs (two A4 pages at 180 mm) as SVG or PDF.
-void madeSheet(benchmark::State &state, MakeDocument make, bool pdf)
+// The sheet of both discs (two A4 pages at 180 mm) as SVG or PDF: with the
+// grip ring and its row marks (the default), or with neither, as sheets were
+// made before the grip, to weigh what the ring and marks cost.
+void madeSheet(benchmark::State &state, MakeDocument make, bool pdf, Grip grip)
 {
     VolvelleDocument document;
     make(document);
-    MadeWheel wheel(document, benchSettings());
+    MadeWheel wheel(document, benchSettings(grip));
     Timing::measure(state, [&] {
         const QByteArray bytes = pdf ? wheel.pdf(MadeLayer::Sheet) : wheel.svg(MadeLayer::Sheet);
         if (bytes.isEmpty())
@@ -71,10 +74,14 @@ void registerMakingBenchmarks(ResultTable &table)
     for (const Yardstick &yardstick : Yardsticks::wheels()) {
         const MakeDocument make = yardstick.make;
         const std::string prefix = std::string(yardstick.key) + "/";
-        add(prefix + "sheet_svg", [make](benchmark::State &state) { madeSheet(state, make, false); });
-        table.addRow({yardstick.label, "made sheet SVG, 180 mm", prefix + "sheet_svg"});
-        add(prefix + "sheet_pdf", [make](benchmark::State &state) { madeSheet(state, make, true); });
-        table.addRow({yardstick.label, "made sheet PDF, 180 mm", prefix + "sheet_pdf"});
+        add(prefix + "sheet_svg", [make](benchmark::State &state) { madeSheet(state, make, false, Grip::Ring); });
+        table.addRow({yardstick.label, "made sheet SVG, 180 mm, ring and row marks", prefix + "sheet_svg"});
+        add(prefix + "sheet_svg_nogrip", [make](benchmark::State &state) { madeSheet(state, make, false, Grip::None); });
+        table.addRow({yardstick.label, "made sheet SVG, 180 mm, no grip or marks", prefix + "sheet_svg_nogrip"});
+        add(prefix + "sheet_pdf", [make](benchmark::State &state) { madeSheet(state, make, true, Grip::Ring); });
+        table.addRow({yardstick.label, "made sheet PDF, 180 mm, ring and row marks", prefix + "sheet_pdf"});
+        add(prefix + "sheet_pdf_nogrip", [make](benchmark::State &state) { madeSheet(state, make, true, Grip::None); });
+        table.addRow({yardstick.label, "made sheet PDF, 180 mm, no grip or marks", prefix + "sheet_pdf_nogrip"});
     }
 }
 

@@ -38,11 +38,11 @@ stray_ink() {
     -morphology Dilate Disk:3 -negate far.png
   $convert ink.png far.png -compose Multiply -composite -format '%[fx:round(mean*w*h)]' info:
 }
-# 5 inches drawn 360 pixels wide is 72 per inch, the text scale of a 360-pixel export.
-# A picture draws its cut lines a pixel wide (a hairline would vanish), so the
-# SVG is drawn with them a pixel wide too: 127 mm / 360.
+# Both at the same diameter, each disc drawn 360 pixels across as it is cut.
+# A picture on paper gets lines to cut along by hand (0.3 mm), so the SVG is
+# drawn with its cut lines about as wide: 127 mm / 360.
 for layer in front text; do
-  "$program" --export "$layer.png" --layer "$layer" --size 360 wheel.vol
+  "$program" --export "$layer.png" --layer "$layer" --size 360 --diameter 127mm wheel.vol
   sed 's/stroke-width="0.025"/stroke-width="0.3528"/' "$layer.svg" > "$layer-wide.svg"
   rsvg-convert -w 360 -h 360 "$layer-wide.svg" -o "$layer-svg.png"
   extra=$(stray_ink "$layer-svg.png" "$layer.png")
@@ -67,10 +67,11 @@ pdftotext sheet.pdf - | grep -q '50 mm' || fail "the sheet has no scale bar labe
 "$program" --export big.pdf --layer sheet --diameter 180mm wheel.vol
 pdfinfo big.pdf | grep -q '^Pages: *2$' || fail "two 180 mm discs are not one per page"
 
-# A sheet SVG stacks its pages: two A4 pages when the discs do not fit side by side.
+# A sheet SVG of two A4 pages: the SVG is the first, Inkscape pages name both.
 "$program" --export sheet.svg --layer sheet --diameter 180mm wheel.vol
 xmllint --noout sheet.svg
-grep -q 'width="210mm" height="594mm" viewBox="0 0 210 594"' sheet.svg || fail "sheet SVG pages"
+grep -q 'width="210mm" height="297mm" viewBox="0 0 210 297"' sheet.svg || fail "sheet SVG pages"
+[ "$(grep -c '<inkscape:page ' sheet.svg)" = 2 ] || fail "sheet SVG does not name two pages"
 [ "$(cuts sheet.svg)" = 6 ] || fail "sheet SVG has $(cuts sheet.svg) closed cut paths, not 6"
 
 # --- JPEG is Export Volvelle's picture ---------------------------------------------

@@ -18,6 +18,7 @@ public:
     QStringList openFiles;      // taken in order; "" (cancel) when none is left
     QStringList saveFiles;      // taken in order; "" (cancel) when none is left
     QStringList saveDefaults;   // default names the save dialogs offered
+    QStringList saveFolders;    // folders the save dialogs opened in, where one was given
     std::function<int(QDialog &)> onDialog = [](QDialog &) { return int(QDialog::Rejected); };
 
     void showMessage(QWidget *, const QString &text) override { messages.append(text); }
@@ -39,6 +40,12 @@ public:
     {
         saveDefaults.append(defaultName);
         return saveFiles.isEmpty() ? QString() : saveFiles.takeFirst();
+    }
+    QString chooseSaveFileIn(QWidget *parent, const QString &folder, const QString &typeName,
+                             const QString &defaultName) override
+    {
+        saveFolders.append(folder);
+        return chooseSaveFile(parent, typeName, defaultName);
     }
     bool runPrintDialog(QWidget *, QPrinter &) override { return false; }
     bool runPageSetupDialog(QWidget *, QPrinter &) override { return false; }

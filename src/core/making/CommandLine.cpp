@@ -8,13 +8,16 @@
 #include "core/making/MakingSettings.h"
 #include "core/making/PngEncoder.h"
 #include "core/render/LayerRenderer.h"
+#include "core/render/FitCheck.h"
 #include "core/render/OutputRules.h"
 #include "core/render/UnreadPictures.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -37,6 +40,9 @@ struct ExportRequest
     int size = 0; // 0: the Export Volvelle default
     QString diameter;
     QString page;
+    QString grip;
+    QString cutLines;
+    bool strict = false; // refuse when a cell does not fit
 };
 
 QString takeValue(const QStringList &arguments, qsizetype &i)
@@ -78,6 +84,12 @@ ExportRequest parseExport(const QStringList &arguments)
             request.diameter = takeValue(arguments, i);
         } else if (a == QLatin1String("--page")) {
             request.page = takeValue(arguments, i);
+        } else if (a == QLatin1String("--grip")) {
+            request.grip = takeValue(arguments, i);
+        } else if (a == QLatin1String("--cut-lines")) {
+            request.cutLines = takeValue(arguments, i);
+        } else if (a == QLatin1String("--strict")) {
+            request.strict = true;
         } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
             throw CommandError{QStringLiteral("unknown option %1 (see orbiscribe --help)").arg(a)};
         } else if (request.file.isEmpty()) {
@@ -127,26 +139,40 @@ void applyPage(const QString &name, MakingSettings &settings)
     settings.customPageMm = QSizeF(w, h);
 }
 
-QByteArray exportBytes(VolvelleDocument &document, const ExportRequest &request, const MakingSettings &settings)
+MadeFormat madeFormatOf(const QString &format)
 {
-    MadeWheel wheel(document, settings);
+    return format == QLatin1String("svg")   ? MadeFormat::Svg
+           : format == QLatin1String("pdf") ? MadeFormat::Pdf
+                                            : MadeFormat::Png;
+}
+
+// The bytes of each file to write: one, or one a page for a picture of a sheet.
+std::vector<QByteArray> exportFiles(VolvelleDocument &document, const ExportRequest &request, MadeWheel &wheel)
+{
     if (request.format == QLatin1String("svg"))
-        return wheel.svg(request.layer);
+        return {wheel.svg(request.layer)};
     if (request.format == QLatin1String("pdf"))
-        return wheel.pdf(request.layer);
+        return {wheel.pdf(request.layer)};
+    std::vector<QByteArray> files;
+    if (request.format == QLatin1String("png")) {
+        for (const QImage &page : wheel.pngPages(request.layer, request.size > 0 ? request.size : DefaultPng))
+            files.push_back(EncodePng(page));
+        return files;
+    }
     const int size = request.size > 0 ? request.size
                                       : std::min(ParseImageSize(InitialImageSizeText(document.backimage())),
-                                                 request.format == QLatin1String("png") ? LargestPng : LargestImageSize);
-    if (request.format == QLatin1String("png"))
-        return EncodePng(wheel.png(request.layer, std::max(size, SmallestPng)));
+                                                 LargestImageSize);
     // A JPEG is the picture Export Volvelle writes.
-    if (request.layer == MadeLayer::Sheet)
-        return EncodeJpeg(wheel.png(request.layer, size));
+    if (request.layer == MadeLayer::Sheet) {
+        for (const QImage &page : wheel.pngPages(request.layer, size))
+            files.push_back(EncodeJpeg(page));
+        return files;
+    }
     LayerRenderer renderer(document, Qt::black);
     const QImage picture = request.layer == MadeLayer::Front
                                ? renderer.CreateFrontPage(size, false, -1)
                                : renderer.CreateTextPage(size, ExportTextScale(size, document.backimage()), -1);
-    return EncodeJpeg(picture);
+    return {EncodeJpeg(picture)};
 }
 
 QString helpText()
@@ -160,17 +186,35 @@ QString helpText()
     text += QStringLiteral(
         "\nExport options:\n"
         "  --layer front|text|sheet  the front disc (default), the text disc, or both on one sheet\n"
-        "  --size PIXELS             picture size for .png (32 to 8192) and .jpg (32 to 2048)\n"
+        "  --size PIXELS             picture size for .png (32 to 8192, 2048 unless given) and\n"
+        "                            .jpg (32 to 2048)\n"
         "  --diameter LENGTH         disc diameter, such as 120mm, 12cm or 4.5in\n"
         "  --page NAME               A4, A3, A5, Letter, Legal, Tabloid, B5, B4 or WIDTHxHEIGHTmm\n"
-        "The format follows OUT's extension: .svg, .pdf, .png or .jpg. Given options\n"
-        "override the document's own making settings.\n\n"
+        "  --grip ring|notches|none  how the wheel is turned: a ring of the text disc around the\n"
+        "                            front disc (default), notches in the front disc's rim, or none\n"
+        "  --cut-lines laser|scissors  a hairline for a cutter (SVG's default) or a line to cut\n"
+        "                            along by hand (the default on paper: PDF, PNG)\n"
+        "  --strict                  write nothing, status 1, when a cell does not fit its window\n"
+        "The format follows OUT's extension: .svg, .pdf, .png or .jpg. A picture of a\n"
+        "sheet of several pages is one file a page: OUT-1.png, OUT-2.png, ... Given\n"
+        "options override the document's own making settings.\n\n"
         "  -h, --help     show this help and exit\n"
         "  --version      show the version and exit\n");
     return text;
 }
 
 } // namespace
+
+QStringList PageFileNames(const QString &path, int pages)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString stem = suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
+    QStringList names;
+    for (int page = 1; page <= pages; ++page)
+        names << stem + QLatin1Char('-') + QString::number(page) + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+    return names;
+}
 
 int RunExportCommand(const QStringList &arguments, QTextStream &, QTextStream &err)
 {
@@ -192,18 +236,47 @@ int RunExportCommand(const QStringList &arguments, QTextStream &, QTextStream &e
         if (!request.page.isNull())
             applyPage(request.page, settings);
 
-        const QByteArray bytes = exportBytes(document, request, settings);
-        if (bytes.isEmpty())
+        if (!request.grip.isNull() && !ParseGrip(request.grip, settings.grip))
+            throw CommandError{QStringLiteral("--grip must be ring, notches or none, not \"%1\"").arg(request.grip)};
+        if (!request.cutLines.isNull() && !ParseCutLines(request.cutLines, settings.cutLines))
+            throw CommandError{
+                QStringLiteral("--cut-lines must be laser or scissors, not \"%1\"").arg(request.cutLines)};
+
+        MadeWheel wheel(document, settings);
+        if (!wheel.fits(request.layer, madeFormatOf(request.format)))
+            throw CommandError{wheel.doesNotFitMessage(request.layer)};
+        const int misfits = int(CheckFit(document, settings.diameter).size());
+        const QString misfitNote = QStringLiteral("%1 at %2 (see orbiscribe --check %3)")
+                                       .arg(misfits == 1 ? QStringLiteral("1 cell does not fit its window")
+                                                         : QStringLiteral("%1 cells do not fit their windows").arg(misfits),
+                                            settings.diameter.text(), request.file);
+        if (misfits > 0 && request.strict)
+            throw CommandError{misfitNote + QStringLiteral("; nothing written")};
+
+        const std::vector<QByteArray> files = exportFiles(document, request, wheel);
+        if (files.empty() || std::any_of(files.begin(), files.end(), [](const QByteArray &b) { return b.isEmpty(); }))
             throw CommandError{QStringLiteral("could not make the %1 output").arg(request.format)};
-        QString whyNot;
-        const bool written = WriteFileChecked(request.out, [&bytes](QIODevice &device) {
-            return device.write(bytes) == bytes.size();
-        }, &whyNot);
-        if (!written)
-            throw CommandError{QStringLiteral("could not write \"%1\": %2").arg(request.out, whyNot)};
+        const QStringList paths = files.size() == 1 ? QStringList{request.out} : PageFileNames(request.out, int(files.size()));
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            const QByteArray &bytes = files[size_t(i)];
+            QString whyNot;
+            const bool written = WriteFileChecked(paths[i], [&bytes](QIODevice &device) {
+                return device.write(bytes) == bytes.size();
+            }, &whyNot);
+            if (!written) {
+                // Whole or not at all: the pages already written go too.
+                for (qsizetype j = 0; j < i; ++j)
+                    QFile::remove(paths[j]);
+                throw CommandError{QStringLiteral("could not write \"%1\": %2").arg(paths[i], whyNot)};
+            }
+        }
         if (request.layer != MadeLayer::Front) {
             for (const QString &line : DescribeUnreadPictures(FindUnreadPictures(document)))
                 err << kProgram << ": picture drawn as \"?\": " << line << '\n';
+            err.flush();
+        }
+        if (misfits > 0) {
+            err << kProgram << ": " << misfitNote << '\n';
             err.flush();
         }
         return 0;
@@ -218,7 +291,8 @@ const std::vector<BatchCommand> &CommandLine::commands()
 {
     static const std::vector<BatchCommand> table = {
         {QStringLiteral("--export"),
-         QStringLiteral("--export OUT [--layer front|text|sheet] [--size PIXELS] [--diameter LENGTH] [--page NAME] FILE.vol"),
+         QStringLiteral("--export OUT [--layer front|text|sheet] [--size PIXELS] [--diameter LENGTH] [--page NAME] "
+                        "[--grip ring|notches|none] [--cut-lines laser|scissors] [--strict] FILE.vol"),
          QStringLiteral("write the wheel ready to make to OUT and exit"), RunExportCommand},
         {QStringLiteral("--check"), QStringLiteral("--check FILE.vol [--diameter LENGTH]"),
          QStringLiteral("list the cells whose text does not fit its window; status 1 when any"), CheckVolvelle},

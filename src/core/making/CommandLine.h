@@ -41,3 +41,7 @@ public:
 
 // The export command, exposed for its tests: 0 when OUT was written.
 int RunExportCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
+
+// The files a picture of several pages is written to: "dir/s.png" with two
+// pages gives "dir/s-1.png" and "dir/s-2.png".
+QStringList PageFileNames(const QString &path, int pages);

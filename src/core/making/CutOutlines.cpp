@@ -2,6 +2,7 @@
 
 #include "core/document/BoxPolylines.h"
 #include "core/document/VolvelleDocument.h"
+#include "core/making/WheelGrip.h"
 
 #include <QPolygonF>
 #include <cmath>
@@ -19,31 +20,42 @@ QPainterPath circle(double cx, double cy, double r)
 
 } // namespace
 
-QList<QPainterPath> CutOutlines(VolvelleDocument &document, bool front, int size, double diameterMm)
+QList<QPolygonF> WindowOutlines(VolvelleDocument &document, double diameterMm)
 {
-    QList<QPainterPath> outlines;
-    if (size < 1 || !(diameterMm > 0))
-        return outlines;
-    const double half = size / 2.0;
-    outlines << circle(half, half, half);
-    outlines << circle(half, half, std::min(half, kPivotHoleMm / 2.0 * size / diameterMm));
-    if (!front)
-        return outlines;
-
+    QList<QPolygonF> windows;
+    const double r = diameterMm / 2.0;
+    if (!(r > 0))
+        return windows;
     const PolyLineList list = CreatePolylineList(document, -1, QColor());
     for (int i = 0; i < list.nlines; ++i) {
         const PolyLine &line = *list.lines[size_t(i)];
         QPolygonF window;
         for (int p = 0; p < line.npoints; ++p)
-            window << QPointF((line.xpoints[size_t(p)] + 1.0) * half, (1.0 - line.ypoints[size_t(p)]) * half);
+            window << QPointF(line.xpoints[size_t(p)] * r, -line.ypoints[size_t(p)] * r);
         if (!window.isClosed() && !window.isEmpty())
             window << window.first();
         double area = 0; // shoelace, in unit-disc squares
         for (qsizetype p = 0; p + 1 < window.size(); ++p)
             area += window[p].x() * window[p + 1].y() - window[p + 1].x() * window[p].y();
-        area = std::abs(area) / 2.0 / (half * half);
+        area = std::abs(area) / 2.0 / (r * r);
         if (!(area > kSmallestWindowArea) || !std::isfinite(area))
             continue;
+        windows << window;
+    }
+    return windows;
+}
+
+QList<QPainterPath> CutOutlines(VolvelleDocument &document, bool front, const WheelGrip &grip)
+{
+    QList<QPainterPath> outlines;
+    const double rim = front ? grip.frontRadiusMm() : grip.textRadiusMm();
+    if (!(rim > 0))
+        return outlines;
+    outlines << (front ? grip.frontRim() : circle(0, 0, rim));
+    outlines << circle(0, 0, std::min(rim, kPivotHoleMm / 2.0));
+    if (!front)
+        return outlines;
+    for (const QPolygonF &window : WindowOutlines(document, grip.frontRadiusMm() * 2.0)) {
         QPainterPath path;
         path.addPolygon(window);
         path.closeSubpath();

@@ -13,6 +13,7 @@
 #include <QPdfWriter>
 #include <QTextStream>
 #include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -24,14 +25,15 @@ constexpr double kPointMm = 25.4 / 72.0;
 const QColor kCutRed(255, 0, 0);
 
 constexpr double kCrossMm = 4.0;
-constexpr double kMarkDepthMm = 4.0;
-constexpr double kMarkHalfWidthMm = 1.5;
 constexpr double kMarkLineMm = 0.2;
+constexpr double kMmPerInch = 25.4;
+// Scissors follow a dark line that is not the black of the print.
+const QColor kScissorsGrey(64, 64, 64);
 constexpr float kLabelPoints = 9.0f;
 
-QPen cutPen(double width)
+QPen cutPen(CutLines style, double width)
 {
-    QPen pen(kCutRed, width);
+    QPen pen(style == CutLines::Scissors ? kScissorsGrey : kCutRed, width);
     pen.setJoinStyle(Qt::MiterJoin);
     pen.setCapStyle(Qt::FlatCap);
     return pen;
@@ -62,10 +64,50 @@ void drawLabel(PageTarget &target, const QPointF &at, const QString &text)
 
 } // namespace
 
+bool MadeOutputFits(const MakingSettings &settings, MadeLayer layer, MadeFormat format)
+{
+    const DiscSizes discs{settings.frontDiameterMm(), settings.textDiameterMm()};
+    return DiscsFitPages(layer, discs, settings.pageSize().size(QPageSize::Millimeter), format != MadeFormat::Pdf);
+}
+
+double LargestFittingDiameterMm(const MakingSettings &settings, MadeLayer layer)
+{
+    return LargestFittingDiameter(layer, settings.textDiameterMm() - settings.frontDiameterMm(),
+                                  settings.pageSize().size(QPageSize::Millimeter));
+}
+
+QString DoesNotFitMessage(const MakingSettings &settings, MadeLayer layer)
+{
+    const QString page = settings.pageName == QLatin1String("Custom")
+                             ? QStringLiteral("a %1 x %2 mm page")
+                                   .arg(settings.customPageMm.width())
+                                   .arg(settings.customPageMm.height())
+                             : settings.pageName;
+    const QString ring = settings.grip == Grip::Ring && layer != MadeLayer::Front
+                             ? QStringLiteral("with its %1 mm ring ").arg(MakingSettings::ringWidthMm)
+                             : QString();
+    // Rounded down, so the diameter named really fits.
+    const double largest = std::floor(LargestFittingDiameterMm(settings, layer) * 10.0) / 10.0;
+    if (largest <= 0)
+        return QStringLiteral("a disc of %1 %2does not fit on %3, and no disc does").arg(settings.diameter.text(), ring, page);
+    QString mm = QString::number(largest, 'f', 1);
+    if (mm.endsWith(QLatin1String(".0")))
+        mm.chop(2);
+    return QStringLiteral("a disc of %1 %2does not fit on %3; the largest that fits is %4mm")
+        .arg(settings.diameter.text(), ring, page, mm);
+}
+
+int MadePageCount(const MakingSettings &settings, MadeLayer layer, MadeFormat format)
+{
+    const DiscSizes discs{settings.frontDiameterMm(), settings.textDiameterMm()};
+    return int(LayOutPages(layer, discs, settings.pageSize().size(QPageSize::Millimeter), format == MadeFormat::Svg).size());
+}
+
 MadeWheel::MadeWheel(VolvelleDocument &document, const MakingSettings &settings)
     : document_(document)
     , settings_(settings)
     , diameterMm_(settings.diameter.millimetres())
+    , grip_(document, settings)
 {
 }
 
@@ -75,15 +117,33 @@ void MadeWheel::setCancelFlag(const std::atomic_bool *flag, std::function<void()
     abandon_ = std::move(abandon);
 }
 
+DiscSizes MadeWheel::discs() const
+{
+    return DiscSizes{settings_.frontDiameterMm(), settings_.textDiameterMm()};
+}
+
+QSizeF MadeWheel::pageMm() const
+{
+    return settings_.pageSize().size(QPageSize::Millimeter);
+}
+
+CutLines MadeWheel::cutLinesFor(MadeFormat format) const
+{
+    if (settings_.cutLines != CutLines::Automatic)
+        return settings_.cutLines;
+    return format == MadeFormat::Svg ? CutLines::Laser : CutLines::Scissors;
+}
+
 QTransform MadeWheel::layerToPage(const PlacedDisc &disc) const
 {
+    // The cells are laid out on the front disc's square, whichever disc they are on.
     const double scale = diameterMm_ / kVectorLayerPixels;
     QTransform t = QTransform::fromScale(scale, scale);
     t *= QTransform::fromTranslate(disc.centreMm.x() - diameterMm_ / 2.0, disc.centreMm.y() - diameterMm_ / 2.0);
     return t;
 }
 
-void MadeWheel::paintPage(PageTarget &target, const MadePage &page)
+void MadeWheel::paintPage(PageTarget &target, const MadePage &page, double cutWidthMm)
 {
     LayerRenderer renderer(document_, Qt::black);
     renderer.setCancelFlag(cancel_);
@@ -100,78 +160,74 @@ void MadeWheel::paintPage(PageTarget &target, const MadePage &page)
             renderer.PaintMadeText(cells, kVectorLayerPixels, textScale, settings_.textAsOutlines);
             target.endCells();
         }
+        QPainter &marks = target.begin(QTransform::fromTranslate(disc.centreMm.x(), disc.centreMm.y()));
+        if (disc.front)
+            grip_.paintFrontMarks(marks);
+        else
+            grip_.paintTextMarks(marks);
+        target.end();
     }
     if (cancelled())
         return;
     if (page.sheetMarks)
         paintSheetMarks(target, page);
     for (const PlacedDisc &disc : page.discs) {
-        const QTransform toPage = layerToPage(disc);
-        const QList<QPainterPath> cuts = CutOutlines(document_, disc.front, kVectorLayerPixels, diameterMm_);
-        for (const QPainterPath &cut : cuts)
-            target.cut(toPage.map(cut), hairlineMm);
+        const QTransform toPage = QTransform::fromTranslate(disc.centreMm.x(), disc.centreMm.y());
+        for (const QPainterPath &cut : CutOutlines(document_, disc.front, grip_))
+            target.cut(toPage.map(cut), cutWidthMm);
     }
 }
 
 void MadeWheel::paintSheetMarks(PageTarget &target, const MadePage &page)
 {
-    const double angle = AlignmentAngle(document_);
-    const QPointF along(std::cos(angle), -std::sin(angle)); // y down on the page
-    const QPointF across(-along.y(), along.x());
-    const double r = diameterMm_ / 2.0;
-
     QPainter &painter = target.begin(QTransform());
     painter.setRenderHint(QPainter::Antialiasing);
     QPen line(Qt::black, kMarkLineMm);
     line.setCapStyle(Qt::FlatCap);
+    painter.setPen(line);
+    painter.setBrush(Qt::NoBrush);
     for (const PlacedDisc &disc : page.discs) {
         const QPointF c = disc.centreMm;
-        painter.setPen(line);
-        painter.setBrush(Qt::NoBrush);
         painter.drawLine(c - QPointF(kCrossMm, 0), c + QPointF(kCrossMm, 0));
         painter.drawLine(c - QPointF(0, kCrossMm), c + QPointF(0, kCrossMm));
-        // Row 1 meets its windows where the marks of the two discs meet.
-        const QPointF base = c + along * r;
-        const QPointF mark[3] = {c + along * (r - kMarkDepthMm), base + across * kMarkHalfWidthMm,
-                                 base - across * kMarkHalfWidthMm};
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::black);
-        painter.drawPolygon(mark, 3);
     }
     // The scale bar, with a tick at each end, at the foot's left.
     const double y = page.sizeMm.height() - kSheetMarginMm;
     const double x = kSheetMarginMm;
-    painter.setPen(line);
-    painter.setBrush(Qt::NoBrush);
     painter.drawLine(QPointF(x, y), QPointF(x + kScaleBarMm, y));
     painter.drawLine(QPointF(x, y - 2), QPointF(x, y));
     painter.drawLine(QPointF(x + kScaleBarMm, y - 2), QPointF(x + kScaleBarMm, y));
     target.end();
     drawLabel(target, QPointF(x + kScaleBarMm + 2, y - 5), QStringLiteral("50 mm"));
     drawLabel(target, QPointF(x + kScaleBarMm + 25, y - 5), documentName(document_));
+    if (!grip_.marksShown())
+        drawLabel(target, QPointF(x + kScaleBarMm + 25, y - 1), grip_.legendNote());
 }
 
 QByteArray MadeWheel::svg(MadeLayer layer)
 {
-    const std::vector<MadePage> pages = LayOutPages(layer, diameterMm_, settings_.pageSize().size(QPageSize::Millimeter), true);
-    SvgPageTarget target;
+    const std::vector<MadePage> pages = LayOutPages(layer, discs(), pageMm(), true);
+    const double cutWidth = cutLinesFor(MadeFormat::Svg) == CutLines::Laser ? hairlineMm : scissorsLineMm;
+    SvgPageTarget target(cutLinesFor(MadeFormat::Svg) == CutLines::Laser ? kCutRed : kScissorsGrey);
     double top = 0;
     for (const MadePage &page : pages) {
         target.setPageOffset(top);
-        paintPage(target, page);
-        top += page.sizeMm.height();
+        target.addPage(QRectF(QPointF(0, top), page.sizeMm));
+        paintPage(target, page, cutWidth);
+        top += page.sizeMm.height() + kSheetMarginMm;
     }
     if (cancelled())
         return QByteArray();
-    const double width = pages.empty() ? 0 : pages.front().sizeMm.width();
-    return target.document(QSizeF(width, top));
+    return target.document();
 }
 
 bool MadeWheel::paintPages(QPagedPaintDevice &device, MadeLayer layer)
 {
     // The device's paper, as a print dialog may have changed it (portrait).
-    const QSizeF pageMm = device.pageLayout().pageSize().size(QPageSize::Millimeter);
-    const std::vector<MadePage> pages = LayOutPages(layer, diameterMm_, pageMm, false);
+    const QSizeF paperMm = device.pageLayout().pageSize().size(QPageSize::Millimeter);
+    const std::vector<MadePage> pages = LayOutPages(layer, discs(), paperMm, false);
+    const CutLines style = cutLinesFor(MadeFormat::Pdf);
+    const double cutWidth = style == CutLines::Laser ? hairlineMm : scissorsLineMm;
     QPainter painter;
     for (size_t i = 0; i < pages.size(); ++i) {
         const MadePage &page = pages[i];
@@ -184,11 +240,11 @@ bool MadeWheel::paintPages(QPagedPaintDevice &device, MadeLayer layer)
         // Millimetres from the paper's corner, whatever margins the device keeps.
         const QRect paper = device.pageLayout().fullRectPixels(device.logicalDpiX());
         const QRect printable = device.pageLayout().paintRectPixels(device.logicalDpiX());
-        const double dotsPerMm = device.logicalDpiX() / 25.4;
+        const double dotsPerMm = device.logicalDpiX() / kMmPerInch;
         QTransform mm = QTransform::fromScale(dotsPerMm, dotsPerMm);
         mm *= QTransform::fromTranslate(paper.left() - printable.left(), paper.top() - printable.top());
-        PainterPageTarget target(painter, mm, cutPen(hairlineMm));
-        paintPage(target, page);
+        PainterPageTarget target(painter, mm, cutPen(style, cutWidth));
+        paintPage(target, page, cutWidth);
         if (cancelled()) {
             if (abandon_)
                 abandon_();
@@ -217,42 +273,89 @@ QByteArray MadeWheel::pdf(MadeLayer layer)
 
 QImage MadeWheel::png(MadeLayer layer, int pixels)
 {
+    std::vector<QImage> pages = pngPages(layer, pixels);
+    return pages.empty() ? QImage() : pages.front();
+}
+
+std::vector<QImage> MadeWheel::pngPages(MadeLayer layer, int pixels)
+{
+    std::vector<QImage> pictures;
     if (pixels < 1)
-        return QImage();
-    if (layer == MadeLayer::Sheet) {
-        const std::vector<MadePage> pages = LayOutPages(layer, diameterMm_, settings_.pageSize().size(QPageSize::Millimeter), false);
-        const MadePage &page = pages.front();
+        return pictures;
+    const CutLines style = cutLinesFor(MadeFormat::Png);
+    if (layer != MadeLayer::Sheet) {
+        QImage picture = discPicture(layer == MadeLayer::Front, pixels, style);
+        if (!picture.isNull())
+            pictures.push_back(picture);
+        return pictures;
+    }
+    for (const MadePage &page : LayOutPages(layer, discs(), pageMm(), false)) {
         const double dotsPerMm = pixels / page.sizeMm.width();
         QImage picture(pixels, std::max(1, int(std::lround(page.sizeMm.height() * dotsPerMm))), QImage::Format_RGB32);
         if (picture.isNull())
-            return picture;
+            return {};
         picture.fill(Qt::white);
+        picture.setDotsPerMeterX(int(std::lround(dotsPerMm * 1000)));
+        picture.setDotsPerMeterY(int(std::lround(dotsPerMm * 1000)));
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing);
-        PainterPageTarget target(painter, QTransform::fromScale(dotsPerMm, dotsPerMm), cutPen(0));
-        paintPage(target, page);
-        return cancelled() ? QImage() : picture;
+        // A laser's hairline would vanish in a picture: it is one pixel wide here.
+        const double cutWidth = style == CutLines::Laser ? 0.0 : scissorsLineMm;
+        PainterPageTarget target(painter, QTransform::fromScale(dotsPerMm, dotsPerMm), cutPen(style, cutWidth));
+        paintPage(target, page, cutWidth);
+        painter.end();
+        if (cancelled())
+            return {};
+        pictures.push_back(picture);
     }
+    return pictures;
+}
+
+QImage MadeWheel::discPicture(bool front, int pixels, CutLines style)
+{
+    const double cutDiameter = front ? settings_.frontDiameterMm() : settings_.textDiameterMm();
+    const double dotsPerMm = pixels / cutDiameter;
+    // The cells' square: the front disc's size, in the middle of the picture.
+    const int inner = front ? pixels : std::max(1, int(std::lround(diameterMm_ * dotsPerMm)));
     LayerRenderer renderer(document_, Qt::black);
     renderer.setCancelFlag(cancel_);
-    const bool front = layer == MadeLayer::Front;
-    // The text layer is drawn the way the text pictures are, which is far quicker
-    // than turning and clipping each cell's text on the page.
-    QImage picture = front ? QImage(pixels, pixels, QImage::Format_RGB32)
-                           : renderer.CreateMadeTextPicture(pixels, ExportTextScale(pixels, document_.backimage()));
+    QImage picture(pixels, pixels, QImage::Format_RGB32);
     if (picture.isNull())
         return picture;
-    if (front)
-        picture.fill(Qt::white);
+    picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (front)
+    if (front) {
         renderer.PaintMadeFront(painter, pixels);
-    // Hairlines would vanish in a picture: cut lines are one pixel wide here.
-    painter.setPen(cutPen(0));
+    } else {
+        // The text layer is drawn the way the text pictures are, which is far
+        // quicker than turning and clipping each cell's text on the page.
+        const QImage cells = renderer.CreateMadeTextPicture(inner, MakingTextScale(inner, settings_.diameter));
+        if (cells.isNull())
+            return QImage();
+        const double offset = (pixels - inner) / 2.0;
+        if (inner < pixels) {
+            // Only the disc itself: the square's corners would cover the ring.
+            QPainterPath disc;
+            disc.addEllipse(QRectF(offset, offset, inner, inner));
+            painter.setClipPath(disc);
+        }
+        painter.drawImage(QPointF(offset, offset), cells);
+        painter.setClipping(false);
+    }
+    const QTransform mm = QTransform::fromScale(dotsPerMm, dotsPerMm) * QTransform::fromTranslate(pixels / 2.0, pixels / 2.0);
+    painter.setTransform(mm);
+    if (front)
+        grip_.paintFrontMarks(painter);
+    else
+        grip_.paintTextMarks(painter);
+    const double cutWidth = style == CutLines::Laser ? 0.0 : scissorsLineMm;
+    painter.setPen(cutPen(style, cutWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.resetTransform();
-    for (const QPainterPath &cut : CutOutlines(document_, front, pixels, diameterMm_))
+    for (const QPainterPath &cut : CutOutlines(document_, front, grip_))
         painter.drawPath(cut);
+    painter.end();
+    picture.setDotsPerMeterX(int(std::lround(dotsPerMm * 1000)));
+    picture.setDotsPerMeterY(int(std::lround(dotsPerMm * 1000)));
     return cancelled() ? QImage() : picture;
 }

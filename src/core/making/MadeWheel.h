@@ -2,28 +2,47 @@
 
 #include "core/making/MakingSettings.h"
 #include "core/making/SheetLayout.h"
+#include "core/making/WheelGrip.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <atomic>
 #include <functional>
+#include <vector>
 
 class QPagedPaintDevice;
 class VolvelleDocument;
 class PageTarget;
 
+// The made formats. The page and the cut-line style follow from it.
+enum class MadeFormat { Svg, Pdf, Png };
+
+// What an output takes, from the settings alone (no drawing): whether every
+// disc lies inside its page's printable area (a disc's own SVG or PNG has no
+// page and always fits), the largest front-disc diameter in millimetres that
+// would, the one-line refusal naming it, and how many pages (files, for a
+// PNG) the output has.
+bool MadeOutputFits(const MakingSettings &settings, MadeLayer layer, MadeFormat format);
+double LargestFittingDiameterMm(const MakingSettings &settings, MadeLayer layer);
+QString DoesNotFitMessage(const MakingSettings &settings, MadeLayer layer);
+int MadePageCount(const MakingSettings &settings, MadeLayer layer, MadeFormat format);
+
 // The wheel ready to make: a disc or the sheet of both at the settings'
-// diameter, drawn through the layer renderer's made layers with the cut lines
-// (pure red hairlines, closed, never filled) on top. Text keeps its point size
-// on paper.
+// diameter, drawn through the layer renderer's made layers with the grip's
+// pointer and row marks, and the cut lines (closed, never filled) on top.
+// Text keeps its point size on paper.
 class MadeWheel
 {
 public:
     MadeWheel(VolvelleDocument &document, const MakingSettings &settings);
 
+    bool fits(MadeLayer layer, MadeFormat format) const { return MadeOutputFits(settings_, layer, format); }
+    QString doesNotFitMessage(MadeLayer layer) const { return DoesNotFitMessage(settings_, layer); }
+
     // An SVG whose lengths are millimetres, with two Inkscape layers: "Print"
     // (everything printed) and "Cut" (the cut lines). A disc's SVG is the
-    // disc's size; a sheet's pages are stacked down one SVG.
+    // disc's size; a sheet of several pages is one SVG whose root is its first
+    // page, the others lying below it as Inkscape pages.
     QByteArray svg(MadeLayer layer);
     // A PDF on the settings' page (a sheet may take two pages); empty when it
     // cannot be made.
@@ -32,8 +51,10 @@ public:
     // the paper the device is set to, each page turned as its layout needs.
     // False when the device cannot be painted on.
     bool paintPages(QPagedPaintDevice &device, MadeLayer layer);
-    // A lossless picture. A disc is `pixels` square with the text scale of
-    // Export Volvelle at that size; a sheet is its first page `pixels` wide.
+    // Lossless pictures carrying their resolution, so they print at true
+    // size. A disc is `pixels` square; each page of a sheet is `pixels` wide.
+    std::vector<QImage> pngPages(MadeLayer layer, int pixels);
+    // The first of them.
     QImage png(MadeLayer layer, int pixels);
 
     // Looked at between cells: once set, the drawing stops, svg, pdf and png
@@ -42,17 +63,27 @@ public:
     void setCancelFlag(const std::atomic_bool *flag, std::function<void()> abandon = {});
     bool cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
 
-    // The width of a cut line.
+    const WheelGrip &grip() const { return grip_; }
+    // The cut-line style a format gets when the settings leave it automatic:
+    // laser for SVG, scissors for everything on paper.
+    CutLines cutLinesFor(MadeFormat format) const;
+
+    // The width of a laser's cut line, and of a line scissors follow.
     static constexpr double hairlineMm = 0.025;
+    static constexpr double scissorsLineMm = 0.3;
 
 private:
-    void paintPage(PageTarget &target, const MadePage &page);
+    DiscSizes discs() const;
+    QSizeF pageMm() const;
+    void paintPage(PageTarget &target, const MadePage &page, double cutWidthMm);
     void paintSheetMarks(PageTarget &target, const MadePage &page);
     QTransform layerToPage(const PlacedDisc &disc) const;
+    QImage discPicture(bool front, int pixels, CutLines style);
 
     VolvelleDocument &document_;
     MakingSettings settings_;
     double diameterMm_;
+    WheelGrip grip_;
     const std::atomic_bool *cancel_ = nullptr;
     std::function<void()> abandon_;
 };

@@ -11,6 +11,8 @@ constexpr QLatin1String kTag("orbiscribe-page");
 constexpr QLatin1String kDiameterKey("diameter");
 constexpr QLatin1String kSheetKey("sheet");
 constexpr QLatin1String kOutlinesKey("outlines");
+constexpr QLatin1String kGripKey("grip");
+constexpr QLatin1String kCutsKey("cuts");
 constexpr QLatin1String kCustom("Custom");
 // Larger than any sheet a cutter or printer takes; keeps every later product finite.
 constexpr double kMaxLengthMm = 10000;
@@ -36,7 +38,8 @@ bool readCustomPage(const QString &value, QSizeF &size)
 bool isMakingField(const QString &field)
 {
     return field.startsWith(kDiameterKey + QLatin1Char('=')) || field.startsWith(kSheetKey + QLatin1Char('='))
-           || field.startsWith(kOutlinesKey + QLatin1Char('='));
+           || field.startsWith(kOutlinesKey + QLatin1Char('=')) || field.startsWith(kGripKey + QLatin1Char('='))
+           || field.startsWith(kCutsKey + QLatin1Char('='));
 }
 
 } // namespace
@@ -91,10 +94,79 @@ QPageSize MakingSettings::pageSize() const
     return QPageSize(QPageSize::A4);
 }
 
+double MakingSettings::textDiameterMm() const
+{
+    return frontDiameterMm() + (grip == Grip::Ring ? 2 * ringWidthMm : 0.0);
+}
+
+WindowBand MakingSettings::windowBand() const
+{
+    const double radiusMm = frontDiameterMm() / 2.0;
+    WindowBand band;
+    if (!(radiusMm > 0))
+        return band;
+    const double marksMm = grip == Grip::Notches ? notchDepthMm + pointerDepthMm
+                           : grip == Grip::Ring  ? pointerDepthMm
+                                                 : 0.0;
+    const double rimMm = marksMm + markClearMm;
+    band.innerRadius = std::min(1.0, centreClearMm / radiusMm);
+    band.outerRadius = std::max(band.innerRadius, 1.0 - rimMm / radiusMm);
+    return band;
+}
+
+QString GripWord(Grip grip)
+{
+    switch (grip) {
+    case Grip::Notches:
+        return QStringLiteral("notches");
+    case Grip::None:
+        return QStringLiteral("none");
+    case Grip::Ring:
+        break;
+    }
+    return QStringLiteral("ring");
+}
+
+bool ParseGrip(const QString &word, Grip &grip)
+{
+    for (Grip each : {Grip::Ring, Grip::Notches, Grip::None}) {
+        if (word.compare(GripWord(each), Qt::CaseInsensitive) == 0) {
+            grip = each;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString CutLinesWord(CutLines style)
+{
+    switch (style) {
+    case CutLines::Laser:
+        return QStringLiteral("laser");
+    case CutLines::Scissors:
+        return QStringLiteral("scissors");
+    case CutLines::Automatic:
+        break;
+    }
+    return QString();
+}
+
+bool ParseCutLines(const QString &word, CutLines &style)
+{
+    for (CutLines each : {CutLines::Laser, CutLines::Scissors}) {
+        if (word.compare(CutLinesWord(each), Qt::CaseInsensitive) == 0) {
+            style = each;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool MakingSettings::operator==(const MakingSettings &other) const
 {
     return diameter.value == other.diameter.value && diameter.unit == other.diameter.unit
-           && pageName == other.pageName && textAsOutlines == other.textAsOutlines
+           && pageName == other.pageName && textAsOutlines == other.textAsOutlines && grip == other.grip
+           && cutLines == other.cutLines
            && (pageName != kCustom || customPageMm == other.customPageMm);
 }
 
@@ -136,6 +208,10 @@ MakingSettings MakingSettingsFromText(const QString &pageSetupText)
             }
         } else if (key == kOutlinesKey) {
             settings.textAsOutlines = value == QLatin1String("1");
+        } else if (key == kGripKey) {
+            ParseGrip(value, settings.grip);
+        } else if (key == kCutsKey) {
+            ParseCutLines(value, settings.cutLines);
         }
     }
     return settings;
@@ -154,6 +230,11 @@ QString MakingSettingsIntoText(const QString &pageSetupText, const MakingSetting
     else
         fields << kSheetKey + QLatin1Char('=') + settings.pageName;
     fields << kOutlinesKey + QLatin1Char('=') + (settings.textAsOutlines ? QLatin1Char('1') : QLatin1Char('0'));
+    // Only what differs from a reader's default is written, so older files stay as they were.
+    if (settings.grip != Grip::Ring)
+        fields << kGripKey + QLatin1Char('=') + GripWord(settings.grip);
+    if (settings.cutLines != CutLines::Automatic)
+        fields << kCutsKey + QLatin1Char('=') + CutLinesWord(settings.cutLines);
     return fields.join(QLatin1Char(';'));
 }
 

@@ -26,18 +26,64 @@ struct Length
 // number followed by mm, cm or in.
 bool ParseLength(const QString &text, Length &length);
 
+// How the made wheel is turned by hand once put together: the text disc
+// stands out around the front disc as a ring, notches in the front disc's rim
+// bare the text disc to a thumb, or nothing (the user mounts it otherwise).
+enum class Grip { Ring, Notches, None };
+
+// How cut lines are drawn: a hairline a laser cutter follows, or a line a
+// person with scissors sees on paper. Automatic picks by output.
+enum class CutLines { Automatic, Laser, Scissors };
+
+// The part of the front disc where windows may lie, in model units (the disc's
+// radius is 1): every window point's distance from the centre lies in
+// [innerRadius, outerRadius], clear of the pivot and centre cross inside and
+// of the grip's notches and the row pointer at the rim.
+struct WindowBand
+{
+    double innerRadius = 0;
+    double outerRadius = 1;
+};
+
 struct MakingSettings
 {
-    Length diameter;                       // of both discs
+    Length diameter;                       // of the front disc (and the cells' layout)
     QString pageName = QStringLiteral("A4"); // a QPageSize key, or "Custom"
     QSizeF customPageMm{210, 297};         // used when pageName is "Custom"
     bool textAsOutlines = false;           // SVG text drawn as glyph paths
+    Grip grip = Grip::Ring;
+    CutLines cutLines = CutLines::Automatic;
+
+    // The width of the ring on the radius, by which a thumb turns the text disc.
+    static constexpr double ringWidthMm = 8.0;
+    // How deep a notch reaches into the front disc, and how far the printed
+    // row pointer reaches in from the rim.
+    static constexpr double notchDepthMm = 7.0;
+    static constexpr double pointerDepthMm = 4.0;
+    // Kept clear around the centre: the pivot hole and the centre cross.
+    static constexpr double centreClearMm = 5.0;
+    // Kept between a window and any mark or notch.
+    static constexpr double markClearMm = 0.6;
+
+    // The front disc's diameter, and the text disc's (larger by the ring).
+    double frontDiameterMm() const { return diameter.millimetres(); }
+    double textDiameterMm() const;
+    // Where the front disc's windows may lie so that they keep clear of the
+    // grip and the marks at this diameter.
+    WindowBand windowBand() const;
 
     // The page the sheet and the PDF are laid out on (portrait).
     QPageSize pageSize() const;
     bool operator==(const MakingSettings &other) const;
     bool operator!=(const MakingSettings &other) const { return !(*this == other); }
 };
+
+// The words the command line and the page-setup text use: "ring", "notches",
+// "none"; "laser", "scissors" ("" for automatic).
+QString GripWord(Grip grip);
+bool ParseGrip(const QString &word, Grip &grip);
+QString CutLinesWord(CutLines style);
+bool ParseCutLines(const QString &word, CutLines &style);
 
 // The page names offered, in the order offered; "Custom" last.
 QStringList MakingPageNames();

@@ -92,7 +92,11 @@ public:
     QPainter painter;
 };
 
-SvgPageTarget::SvgPageTarget() = default;
+SvgPageTarget::SvgPageTarget(const QColor &cutColour)
+    : cutColour_(cutColour)
+{
+}
+
 SvgPageTarget::~SvgPageTarget() = default;
 
 QPainter &SvgPageTarget::begin(const QTransform &local)
@@ -138,20 +142,31 @@ void SvgPageTarget::endCell()
 
 void SvgPageTarget::cut(const QPainterPath &path, double widthMm)
 {
-    cuts_ += QStringLiteral("<path d=\"%1\" fill=\"none\" stroke=\"#FF0000\" stroke-width=\"%2\"/>\n")
-                 .arg(SvgPathData(offset_.map(path)), number(widthMm))
+    cuts_ += QStringLiteral("<path d=\"%1\" fill=\"none\" stroke=\"%2\" stroke-width=\"%3\"/>\n")
+                 .arg(SvgPathData(offset_.map(path)), cutColour_.name(QColor::HexRgb).toUpper(), number(widthMm))
                  .toUtf8();
 }
 
-QByteArray SvgPageTarget::document(const QSizeF &sizeMm) const
+QByteArray SvgPageTarget::document() const
 {
-    const QString w = number(sizeMm.width());
-    const QString h = number(sizeMm.height());
+    const QSizeF first = pages_.empty() ? QSizeF() : pages_.front().size();
+    const QString w = number(first.width());
+    const QString h = number(first.height());
     QByteArray svg;
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
     svg += QStringLiteral("<svg width=\"%1mm\" height=\"%2mm\" viewBox=\"0 0 %1 %2\"\n").arg(w, h).toUtf8();
     svg += " xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"\n"
-           " xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\">\n";
+           " xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\"\n"
+           " xmlns:sodipodi=\"http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd\" version=\"1.1\">\n";
+    svg += "<sodipodi:namedview id=\"namedview\" inkscape:document-units=\"mm\">\n";
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        const QRectF &page = pages_[i];
+        svg += QStringLiteral("<inkscape:page id=\"page%1\" x=\"%2\" y=\"%3\" width=\"%4\" height=\"%5\"/>\n")
+                   .arg(i + 1)
+                   .arg(number(page.x()), number(page.y()), number(page.width()), number(page.height()))
+                   .toUtf8();
+    }
+    svg += "</sodipodi:namedview>\n";
     svg += "<defs>\n" + defs_ + "</defs>\n";
     svg += "<g id=\"print\" inkscape:groupmode=\"layer\" inkscape:label=\"Print\">\n" + print_ + "</g>\n";
     svg += "<g id=\"cut\" inkscape:groupmode=\"layer\" inkscape:label=\"Cut\">\n" + cuts_ + "</g>\n";

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTransform>
 #include <memory>
+#include <vector>
 
 // Where a made page is drawn, in millimetres from the page's top left corner.
 // Printed parts are drawn on the painter begin() returns; cut lines are kept
@@ -52,14 +53,17 @@ private:
 // An SVG built from Qt's SVG generator. Each part is drawn by a generator of
 // its own and its body kept in order; the generator writes no clipping, so
 // every cell's part is wrapped in a clip path of its own here. Cut lines are
-// written as paths of the "Cut" layer.
+// written as paths of the "Cut" layer, stroked in `cutColour`.
 class SvgPageTarget : public PageTarget, private CellCanvas
 {
 public:
-    SvgPageTarget();
+    explicit SvgPageTarget(const QColor &cutColour = QColor(255, 0, 0));
     ~SvgPageTarget() override;
     // Pages are stacked: what follows is drawn this far down.
     void setPageOffset(double topMm) { offset_ = QTransform::fromTranslate(0, topMm); }
+    // A page, in millimetres of the whole drawing. The first is the SVG's own
+    // size; every page is named to Inkscape, which shows each as a page.
+    void addPage(const QRectF &pageMm) { pages_.push_back(pageMm); }
 
     QPainter &begin(const QTransform &local) override;
     void end() override;
@@ -67,8 +71,8 @@ public:
     void endCells() override;
     void cut(const QPainterPath &path, double widthMm) override;
 
-    // The whole SVG, `sizeMm` wide and high, with a viewBox in millimetres.
-    QByteArray document(const QSizeF &sizeMm) const;
+    // The whole SVG, the first page's size, with a viewBox in millimetres.
+    QByteArray document() const;
 
 private:
     QPainter &beginCell(const QTransform &place, const QSize &cell) override;
@@ -83,6 +87,8 @@ private:
     QByteArray print_;
     QByteArray cuts_;
     int clips_ = 0;
+    QColor cutColour_;
+    std::vector<QRectF> pages_;
 };
 
 // SVG path data for a path: M, L, C and Z, numbers as the SVG needs them.

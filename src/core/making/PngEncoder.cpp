@@ -133,6 +133,14 @@ QByteArray EncodePng(const QImage &picture)
 
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     appendChunk(png, "IHDR", header);
+    // The picture's resolution, so that it prints at its true size.
+    if (rgb.dotsPerMeterX() > 0 && rgb.dotsPerMeterY() > 0) {
+        QByteArray resolution;
+        appendUint32(resolution, quint32(rgb.dotsPerMeterX()));
+        appendUint32(resolution, quint32(rgb.dotsPerMeterY()));
+        resolution.append(char(1)); // per metre
+        appendChunk(png, "pHYs", resolution);
+    }
     appendChunk(png, "IDAT", stream);
     appendChunk(png, "IEND", QByteArray());
     return png;

@@ -1,42 +1,71 @@
 #include "core/making/SheetLayout.h"
 
+#include <algorithm>
+
 namespace {
 
-bool sideBySideFits(const QSizeF &page, double d)
+// The largest disc one page holds, alone and centred.
+double aloneLimit(const QSizeF &page, bool foot)
 {
-    return 2 * d + 3 * kSheetMarginMm <= page.width() && d + 2 * kSheetMarginMm + kSheetFootMm <= page.height();
+    return std::min(page.width() - 2 * kPrintableMarginMm,
+                    page.height() - 2 * kPrintableMarginMm - (foot ? kSheetFootMm : 0.0));
 }
 
-MadePage sideBySide(const QSizeF &page, double d)
+bool sideBySideFits(const QSizeF &page, const DiscSizes &d)
+{
+    return d.frontMm + d.textMm + 3 * kSheetMarginMm <= page.width()
+           && std::max(d.frontMm, d.textMm) + 2 * kSheetMarginMm + kSheetFootMm <= page.height();
+}
+
+MadePage sideBySide(const QSizeF &page, const DiscSizes &d)
 {
     MadePage result{page, {}, true};
-    const double gap = (page.width() - 2 * d) / 3.0;
+    const double gap = (page.width() - d.frontMm - d.textMm) / 3.0;
     const double y = (page.height() - kSheetFootMm) / 2.0;
-    result.discs.push_back({true, QPointF(gap + d / 2.0, y)});
-    result.discs.push_back({false, QPointF(2 * gap + 1.5 * d, y)});
+    result.discs.push_back({true, QPointF(gap + d.frontMm / 2.0, y), d.frontMm});
+    result.discs.push_back({false, QPointF(2 * gap + d.frontMm + d.textMm / 2.0, y), d.textMm});
     return result;
 }
 
-MadePage oneDisc(const QSizeF &page, bool front, bool marks)
+MadePage oneDisc(const QSizeF &page, bool front, double diameter, bool marks)
 {
     const double foot = marks ? kSheetFootMm : 0.0;
-    return MadePage{page, {{front, QPointF(page.width() / 2.0, (page.height() - foot) / 2.0)}}, marks};
+    return MadePage{page, {{front, QPointF(page.width() / 2.0, (page.height() - foot) / 2.0), diameter}}, marks};
 }
 
 } // namespace
 
-std::vector<MadePage> LayOutPages(MadeLayer layer, double diameterMm, const QSizeF &pageMm, bool fitToDisc)
+std::vector<MadePage> LayOutPages(MadeLayer layer, const DiscSizes &discs, const QSizeF &pageMm, bool fitToDisc)
 {
     if (layer != MadeLayer::Sheet) {
         const bool front = layer == MadeLayer::Front;
+        const double d = front ? discs.frontMm : discs.textMm;
         if (fitToDisc)
-            return {oneDisc(QSizeF(diameterMm, diameterMm), front, false)};
-        return {oneDisc(pageMm, front, false)};
+            return {oneDisc(QSizeF(d, d), front, d, false)};
+        return {oneDisc(pageMm, front, d, false)};
     }
-    if (sideBySideFits(pageMm, diameterMm))
-        return {sideBySide(pageMm, diameterMm)};
+    if (sideBySideFits(pageMm, discs))
+        return {sideBySide(pageMm, discs)};
     const QSizeF landscape = pageMm.transposed();
-    if (sideBySideFits(landscape, diameterMm))
-        return {sideBySide(landscape, diameterMm)};
-    return {oneDisc(pageMm, true, true), oneDisc(pageMm, false, true)};
+    if (sideBySideFits(landscape, discs))
+        return {sideBySide(landscape, discs)};
+    return {oneDisc(pageMm, true, discs.frontMm, true), oneDisc(pageMm, false, discs.textMm, true)};
+}
+
+bool DiscsFitPages(MadeLayer layer, const DiscSizes &discs, const QSizeF &pageMm, bool fitToDisc)
+{
+    if (fitToDisc && layer != MadeLayer::Sheet)
+        return true;
+    const double largest = layer == MadeLayer::Front  ? discs.frontMm
+                           : layer == MadeLayer::Text ? discs.textMm
+                                                      : std::max(discs.frontMm, discs.textMm);
+    // A side-by-side sheet fits by construction; the fallback of one disc a page decides.
+    return largest <= aloneLimit(pageMm, layer == MadeLayer::Sheet) + 1e-9;
+}
+
+double LargestFittingDiameter(MadeLayer layer, double textExtraMm, const QSizeF &pageMm)
+{
+    const double limit = aloneLimit(pageMm, layer == MadeLayer::Sheet);
+    const double largest = layer == MadeLayer::Front ? limit : limit - std::max(0.0, textExtraMm);
+    return std::max(0.0, largest);
 }

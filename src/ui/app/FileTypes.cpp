@@ -10,31 +10,32 @@ struct Row
 {
     const char *entry;
     const char *name;
+    const char *label;
     const char *extensions;
     const char *macType;
     const char *macCreator;
 };
 
 constexpr Row table[] = {
-    {"pVolvelle", "volvelle", ".vol", "VolV", "OrbX"},
-    {"pTextPlain", "text/plain",
+    {"pVolvelle", "volvelle", "Volvelle document", ".vol", "VolV", "OrbX"},
+    {"pTextPlain", "text/plain", "Text file",
      ".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak;.text;.txt;.csv;.tsv", "TEXT", "????"},
-    {"pImageGif", "image/gif", ".gif", "GIFf", "prvw"},
-    {"pImageJpeg", "image/jpeg", ".jfif;.jpe;.jpeg;.jpg", "JPEG", "prvw"},
-    {"pImageTiff", "image/tiff", ".jfx;.tif;.tiff", "TIFF", "????"},
-    {"pImageXPict", "image/x-pict", ".mac;.pct;.pic;.pict", "PICT", "????"},
-    {"pImageXBmp", "image/x-bmp", ".bmp", "????", "????"},
-    {"pImagePng", "image/png", ".png", "PNGf", "????"},
-    {"pImageSvg", "image/svg+xml", ".svg", "svg ", "????"},
-    {"pApplicationPdf", "application/pdf", ".pdf", "PDF ", "????"},
-    {"pTextCsv", "text/csv", ".csv", "TEXT", "????"},
+    {"pImageGif", "image/gif", "GIF picture", ".gif", "GIFf", "prvw"},
+    {"pImageJpeg", "image/jpeg", "JPEG picture", ".jfif;.jpe;.jpeg;.jpg", "JPEG", "prvw"},
+    {"pImageTiff", "image/tiff", "TIFF picture", ".jfx;.tif;.tiff", "TIFF", "????"},
+    {"pImageXPict", "image/x-pict", "PICT picture", ".mac;.pct;.pic;.pict", "PICT", "????"},
+    {"pImageXBmp", "image/x-bmp", "BMP picture", ".bmp", "????", "????"},
+    {"pImagePng", "image/png", "PNG picture", ".png", "PNGf", "????"},
+    {"pImageSvg", "image/svg+xml", "SVG drawing", ".svg", "svg ", "????"},
+    {"pApplicationPdf", "application/pdf", "PDF document", ".pdf", "PDF ", "????"},
+    {"pTextCsv", "text/csv", "CSV table", ".csv", "TEXT", "????"},
 };
 
 std::vector<FileType> buildTypes()
 {
     std::vector<FileType> types;
     for (const Row &row : table) {
-        types.push_back({QString::fromLatin1(row.entry), QString::fromLatin1(row.name),
+        types.push_back({QString::fromLatin1(row.entry), QString::fromLatin1(row.name), QString::fromLatin1(row.label),
                          QString::fromLatin1(row.extensions).split(QLatin1Char(';'), Qt::SkipEmptyParts),
                          QString::fromLatin1(row.macType), QString::fromLatin1(row.macCreator)});
     }
@@ -62,7 +63,7 @@ QString filterOf(const std::vector<const FileType *> &types)
     QStringList labels;
     QStringList patterns;
     for (const FileType *type : types) {
-        labels << type->name;
+        labels << type->label;
         patterns << type->patterns();
     }
     return labels.join(QStringLiteral(", ")) + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
@@ -128,6 +129,12 @@ QString nameFilter(const QStringList &typeNames)
 QString nameFilter(const QString &joinedNames)
 {
     return nameFilter(QStringList{joinedNames});
+}
+
+QStringList pictureTypeNames()
+{
+    return {QStringLiteral("image/gif"), QStringLiteral("image/jpeg"), QStringLiteral("image/png"),
+            QStringLiteral("image/tiff"), QStringLiteral("image/x-bmp"), QStringLiteral("image/x-pict")};
 }
 
 QStringList nameFilters(const QStringList &typeNames)

@@ -1,5 +1,7 @@
 #include "ui/editor/VolvelleCanvas.h"
 
+#include "core/making/MakingSettings.h"
+
 #include "core/document/VolvelleDocument.h"
 #include "core/render/LayerRenderer.h"
 #include "ui/editor/WheelTurning.h"
@@ -111,7 +113,12 @@ void VolvelleCanvas::setLayerView(LayerView view, WheelTurning *turning)
 
 int VolvelleCanvas::layerSize() const
 {
-    return std::min(width(), height()) - kMargin;
+    const int whole = std::min(width(), height()) - kMargin;
+    if (view_ != LayerView::Assembled)
+        return whole;
+    // The assembled wheel's text disc stands out around the front disc by its grip ring.
+    const MakingSettings settings = MakingSettingsFromText(document_.printerInfo());
+    return int(whole * settings.frontDiameterMm() / settings.textDiameterMm());
 }
 
 QPoint VolvelleCanvas::layerOrigin() const
@@ -301,7 +308,9 @@ void VolvelleCanvas::mousePressEvent(QMouseEvent *event)
     dragging_ = Volvelle_MouseDown(event->position().toPoint());
     if (!dragging_ && view_ == LayerView::Assembled && turning_) {
         const QPointF centre = QPointF(layerOrigin()) + QPointF(layerSize() / 2.0, layerSize() / 2.0);
-        turningWheel_ = turning_->beginTurn(event->position().toPoint(), centre, layerSize() / 2.0);
+        const MakingSettings settings = MakingSettingsFromText(document_.printerInfo());
+        const double textRadius = layerSize() / 2.0 * settings.textDiameterMm() / settings.frontDiameterMm();
+        turningWheel_ = turning_->beginTurn(event->position().toPoint(), centre, textRadius);
     }
 }
 

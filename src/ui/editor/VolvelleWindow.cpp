@@ -7,6 +7,7 @@
 #include "ui/editor/BoxGeometryDialog.h"
 #include "ui/editor/CellEditDelegate.h"
 #include "ui/editor/DataTableView.h"
+#include "core/files/LastFolder.h"
 #include "ui/editor/FitWatcher.h"
 #include "ui/editor/TableCommands.h"
 #include "ui/editor/VolvelleCanvas.h"
@@ -26,6 +27,7 @@
 #include <QCloseEvent>
 #include <QMimeData>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QMenu>
@@ -611,10 +613,11 @@ bool VolvelleWindow::saveDocument(bool askForFile)
 {
     const QString previous = document_.theFile();
     if (askForFile || previous.isEmpty()) {
-        const QString chosen =
-            prompts_.chooseSaveFile(this, QStringLiteral("volvelle"), QStringLiteral("Saved Volvelle"));
+        const QString chosen = prompts_.chooseSaveFileIn(this, StartFolder(previous), QStringLiteral("volvelle"),
+                                                         QStringLiteral("Saved Volvelle"));
         if (chosen.isEmpty())
             return false;
+        RememberFolder(chosen);
         document_.setTheFile(chosen);
     }
     if (DoSave())
@@ -683,9 +686,10 @@ bool VolvelleWindow::_FilePrint_Action()
 
 bool VolvelleWindow::_FileExportForMaking_Action()
 {
-    if (!GoOnDespiteMisfits(this, prompts_, fitWatcher_->report().count(), QStringLiteral("Export")))
-        return true;
-    RunExportForMaking(this, document_, prompts_, history_);
+    // The fit question comes after the dialog, at the diameter confirmed there.
+    QString written;
+    if (RunExportForMaking(this, document_, prompts_, history_, &written))
+        statusBar()->showMessage(written, 10000);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/editor/WheelTurning.h"
 
+#include <QPainterPath>
+
 #include "core/document/VolvelleDocument.h"
 #include "core/making/MakingSettings.h"
 #include "core/render/LayerRenderer.h"
@@ -170,11 +172,20 @@ void WheelTurning::setFitReport(const FitReport &report)
 void WheelTurning::paint(QPainter &painter, const QPoint &origin, int size, qreal ratio, int curbox)
 {
     const int pixels = int(std::lround(size * ratio));
-    const Length diameter = MakingSettingsFromText(document_.printerInfo()).diameter;
+    const MakingSettings settings = MakingSettingsFromText(document_.printerInfo());
+    const Length diameter = settings.diameter;
     const float textScale = MakingTextScale(pixels, diameter);
-    if (!wheel_.isReady(pixels, textScale, curbox))
+    if (!wheel_.isReady(pixels, textScale, curbox)) {
         wheel_.build(renderer_, document_, pixels, textScale, curbox);
+        grip_.reset();
+    }
     wheel_.setDevicePixelRatio(ratio);
+    if (!grip_ || gripSettings_ != settings) {
+        grip_.emplace(document_, settings);
+        gripSettings_ = settings;
+    }
+    const QPointF centre = QPointF(origin) + QPointF(size / 2.0, size / 2.0);
+    const double pixelsPerMm = size / settings.frontDiameterMm();
 
     std::vector<int> outlined;
     if (fit_.count() > 0)
@@ -182,4 +193,57 @@ void WheelTurning::paint(QPainter &painter, const QPoint &origin, int size, qrea
             if (!fit_.reason(row_, column).isEmpty())
                 outlined.push_back(column);
     wheel_.paint(painter, origin, turn_, outlined);
+    paintRing(painter, centre, pixelsPerMm);
+    paintGripOver(painter, centre, pixelsPerMm);
+}
+
+void WheelTurning::paintRing(QPainter &painter, const QPointF &centre, double pixelsPerMm) const
+{
+    if (!grip_ || grip_->textRadiusMm() <= grip_->frontRadiusMm())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(centre);
+    painter.rotate(turn_);
+    painter.scale(pixelsPerMm, pixelsPerMm);
+    // Only outside the front disc, over the text disc picture's square corners.
+    QPainterPath ring;
+    ring.addEllipse(QPointF(0, 0), grip_->textRadiusMm(), grip_->textRadiusMm());
+    ring.addEllipse(QPointF(0, 0), grip_->frontRadiusMm(), grip_->frontRadiusMm());
+    painter.fillPath(ring, Qt::white);
+    painter.setPen(QPen(Qt::darkGray, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(0, 0), grip_->textRadiusMm(), grip_->textRadiusMm());
+    painter.setClipPath(ring);
+    grip_->paintTextMarks(painter);
+    painter.restore();
+}
+
+void WheelTurning::paintGripOver(QPainter &painter, const QPointF &centre, double pixelsPerMm) const
+{
+    if (!grip_)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(centre);
+    painter.scale(pixelsPerMm, pixelsPerMm);
+    if (!grip_->notchAngles().isEmpty()) {
+        // Through the notches the text disc shows, turned with its marks.
+        QPainterPath disc;
+        disc.addEllipse(QPointF(0, 0), grip_->frontRadiusMm(), grip_->frontRadiusMm());
+        const QPainterPath notches = disc.subtracted(grip_->frontRim());
+        painter.save();
+        painter.setClipPath(notches);
+        painter.rotate(turn_);
+        const QImage &text = wheel_.textDisc();
+        const double mm = 2.0 * grip_->frontRadiusMm();
+        painter.drawImage(QRectF(-mm / 2, -mm / 2, mm, mm), text);
+        grip_->paintTextMarks(painter);
+        painter.restore();
+        painter.setPen(QPen(Qt::darkGray, 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(grip_->frontRim());
+    }
+    grip_->paintFrontMarks(painter);
+    painter.restore();
 }

@@ -2,9 +2,12 @@
 
 #include "core/render/AssembledWheel.h"
 #include "core/render/FitCheck.h"
+#include "core/making/MakingSettings.h"
+#include "core/making/WheelGrip.h"
 
 #include <QObject>
 #include <QPoint>
+#include <optional>
 
 class LayerRenderer;
 class QLabel;
@@ -55,12 +58,18 @@ signals:
 private:
     void contentChanged();
     void setTurn(double degrees);
+    // The grip as it will be made: the ring with its row marks around the
+    // front disc, the notches showing the text disc, the pointer on top.
+    void paintRing(QPainter &painter, const QPointF &centre, double pixelsPerMm) const;
+    void paintGripOver(QPainter &painter, const QPointF &centre, double pixelsPerMm) const;
     double pointerAngle(const QPoint &pixel) const;
 
     VolvelleDocument &document_;
     LayerRenderer &renderer_;
     QWidget &canvas_;
     AssembledWheel wheel_;
+    std::optional<WheelGrip> grip_; // made again with the wheel's pictures
+    MakingSettings gripSettings_;
     FitReport fit_;
     QLabel *label_ = nullptr;
     QShortcut *nextRow_ = nullptr;

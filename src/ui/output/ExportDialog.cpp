@@ -1,5 +1,7 @@
 #include "ui/output/ExportDialog.h"
 
+#include "core/files/LastFolder.h"
+
 #include "core/document/VolvelleDocument.h"
 #include "ui/prompts/Prompts.h"
 #include "core/render/LayerRenderer.h"
@@ -70,9 +72,11 @@ void ExportDialog::ExportButton_Action()
         return;
     }
 
-    const QString path = prompts_.chooseSaveFile(this, QStringLiteral("image/jpeg"), defaultName);
+    const QString path = prompts_.chooseSaveFileIn(this, StartFolder(document_.theFile()), QStringLiteral("image/jpeg"),
+                                                   defaultName);
     if (path.isEmpty())
         return;
+    RememberFolder(path);
 
     const QImage picture = renderLayer(front, pixels, ExportTextScale(pixels, document_.backimage()));
     if (renderCancelled())

@@ -2,11 +2,16 @@
 
 #include "core/document/VolvelleDocument.h"
 #include "core/files/SafeFiles.h"
+#include "core/files/LastFolder.h"
+#include "core/making/CommandLine.h"
 #include "core/making/MadeWheel.h"
+#include "core/making/MakingMemory.h"
+#include "core/render/FitCheck.h"
 #include "core/making/PngEncoder.h"
 #include "core/render/LayerJob.h"
 #include "core/undo/DocumentCommands.h"
 #include "core/undo/DocumentHistory.h"
+#include "ui/output/FitWarning.h"
 #include "ui/output/MakingDialog.h"
 #include "ui/output/OutputCommand.h"
 #include "ui/output/RenderProgressDialog.h"
@@ -14,6 +19,7 @@
 #include "ui/prompts/Prompts.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -27,18 +33,31 @@ struct MadeOutput
     int pngPixels;
 };
 
-QByteArray madeBytes(MadeWheel &wheel, const MadeOutput &output)
+// The bytes of each file: one, or one a page for a PNG of several pages.
+std::vector<QByteArray> madeFiles(MadeWheel &wheel, const MadeOutput &output)
 {
     switch (output.format) {
     case MakingDialog::Format::Svg:
-        return wheel.svg(output.layer);
+        return {wheel.svg(output.layer)};
     case MakingDialog::Format::Pdf:
-        return wheel.pdf(output.layer);
+        return {wheel.pdf(output.layer)};
     case MakingDialog::Format::Png:
         break;
     }
-    const QImage picture = wheel.png(output.layer, output.pngPixels);
-    return picture.isNull() ? QByteArray() : EncodePng(picture);
+    std::vector<QByteArray> files;
+    for (const QImage &page : wheel.pngPages(output.layer, output.pngPixels))
+        files.push_back(EncodePng(page));
+    return files;
+}
+
+// The format a chosen file name asks for by its extension, else `fallback`.
+MakingDialog::Format formatOfName(const QString &path, MakingDialog::Format fallback)
+{
+    for (MakingDialog::Format format : {MakingDialog::Format::Svg, MakingDialog::Format::Pdf, MakingDialog::Format::Png}) {
+        if (path.endsWith(MakingDialog::extension(format), Qt::CaseInsensitive))
+            return format;
+    }
+    return fallback;
 }
 
 // Draws with a wheel made on the worker thread from a copy of the document,
@@ -76,31 +95,68 @@ QString defaultName(const VolvelleDocument &document, MakingDialog::Format forma
 
 } // namespace
 
-bool RunExportForMaking(QWidget *parent, VolvelleDocument &document, Prompts &prompts,
-                        DocumentHistory &history)
+bool RunExportForMaking(QWidget *parent, VolvelleDocument &document, Prompts &prompts, DocumentHistory &history,
+                        QString *summary)
 {
-    MakingDialog dialog(MakingSettingsFromText(document.printerInfo()), prompts, parent);
+    MakingChoices choices = RecallMakingChoices(document.theFile());
+    MakingDialog dialog(MakingSettingsFromText(document.printerInfo()), prompts, parent, choices);
     if (prompts.execDialog(dialog) != QDialog::Accepted)
         return false;
-    keepSettings(document, history, dialog.settings());
+    const MakingSettings settings = dialog.settings();
+    keepSettings(document, history, settings);
+    // The cells are checked at the diameter just confirmed, not the one stored before.
+    if (!GoOnDespiteMisfits(parent, prompts, int(CheckFit(document, settings.diameter).size()), QStringLiteral("Export")))
+        return false;
 
-    const QString path
-        = prompts.chooseSaveFile(parent, MakingDialog::typeName(dialog.format()), defaultName(document, dialog.format()));
+    // Every format is offered; the one chosen in the dialog first.
+    QStringList types{MakingDialog::typeName(dialog.format())};
+    for (MakingDialog::Format format : {MakingDialog::Format::Svg, MakingDialog::Format::Pdf, MakingDialog::Format::Png}) {
+        if (format != dialog.format())
+            types << MakingDialog::typeName(format);
+    }
+    const QString folder = !choices.folder.isEmpty() ? choices.folder : StartFolder(document.theFile());
+    const QString path = prompts.chooseSaveFileIn(parent, folder, types.join(QLatin1Char(';')),
+                                                  defaultName(document, dialog.format()));
     if (path.isEmpty())
         return false;
-    const MadeOutput output{dialog.format(), dialog.layer(), dialog.pngPixels()};
-    QByteArray bytes;
-    if (!drawWithProgress(parent, document, dialog.settings(),
-                          [&](MadeWheel &wheel) { bytes = madeBytes(wheel, output); }))
+    const MadeOutput output{formatOfName(path, dialog.format()), dialog.layer(), dialog.pngPixels()};
+    if (!MadeOutputFits(settings, output.layer, output.format)) {
+        QString message = DoesNotFitMessage(settings, output.layer);
+        message[0] = message[0].toUpper();
+        prompts.showMessage(parent, message + QLatin1Char('.'));
         return false;
-    QString whyNot = QStringLiteral("the output could not be made");
-    const bool written = !bytes.isEmpty() && WriteFileChecked(path, [&bytes](QIODevice &device) {
-        return device.write(bytes) == bytes.size();
-    }, &whyNot);
-    if (!written)
-        prompts.showMessage(parent, OutputFileMessage(path, whyNot));
-    else if (output.layer != MadeLayer::Front)
+    }
+    choices = MakingChoices{output.format, output.layer, output.pngPixels, QFileInfo(path).absolutePath()};
+    RememberMakingChoices(document.theFile(), choices);
+    RememberFolder(path);
+
+    std::vector<QByteArray> files;
+    if (!drawWithProgress(parent, document, settings, [&](MadeWheel &wheel) { files = madeFiles(wheel, output); }))
+        return false;
+    const QStringList paths = files.size() == 1 ? QStringList{path} : PageFileNames(path, int(files.size()));
+    bool written = !files.empty();
+    for (qsizetype i = 0; written && i < paths.size(); ++i) {
+        const QByteArray &bytes = files[size_t(i)];
+        QString whyNot = QStringLiteral("the output could not be made");
+        written = !bytes.isEmpty() && WriteFileChecked(paths[i], [&bytes](QIODevice &device) {
+            return device.write(bytes) == bytes.size();
+        }, &whyNot);
+        if (!written) {
+            // Whole or not at all: the pages already written go too.
+            for (qsizetype j = 0; j < i; ++j)
+                QFile::remove(paths[j]);
+            prompts.showMessage(parent, OutputFileMessage(paths[i], whyNot));
+        }
+    }
+    if (written && output.layer != MadeLayer::Front)
         TellUnreadPictures(parent, prompts, document);
+    if (written && summary) {
+        const int pages = MadePageCount(settings, output.layer, output.format);
+        const QString names = paths.size() == 1 ? QFileInfo(paths.first()).fileName()
+                                                : QFileInfo(paths.first()).fileName() + QStringLiteral(" to ")
+                                                      + QFileInfo(paths.last()).fileName();
+        *summary = QStringLiteral("Wrote %1 \u2014 %2").arg(names, pages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pages));
+    }
     return written;
 }
 
@@ -113,6 +169,16 @@ bool RunPrintSheet(QWidget *parent, VolvelleDocument &document, Prompts &prompts
     printer.setDocName(QFileInfo(document.theFile()).completeBaseName());
     if (!prompts.runPrintDialog(parent, printer))
         return false;
+    // The paper chosen in the print dialog must hold the discs.
+    MakingSettings onPaper = settings;
+    onPaper.pageName = QStringLiteral("Custom");
+    onPaper.customPageMm = printer.pageLayout().pageSize().size(QPageSize::Millimeter);
+    if (!MadeOutputFits(onPaper, MadeLayer::Sheet, MadeFormat::Pdf)) {
+        QString message = DoesNotFitMessage(onPaper, MadeLayer::Sheet);
+        message[0] = message[0].toUpper();
+        prompts.showMessage(parent, message + QLatin1Char('.'));
+        return false;
+    }
     bool printed = false;
     const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
     // The printer is used only by the drawing thread until the drawing ends.

@@ -13,13 +13,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-namespace {
-
-constexpr int kDefaultPng = 2048;
-
-} // namespace
-
-MakingDialog::MakingDialog(const MakingSettings &settings, Prompts &prompts, QWidget *parent)
+MakingDialog::MakingDialog(const MakingSettings &settings, Prompts &prompts, QWidget *parent,
+                           const MakingChoices &choices)
     : QDialog(parent)
     , prompts_(prompts)
     , settings_(settings)
@@ -31,12 +26,14 @@ MakingDialog::MakingDialog(const MakingSettings &settings, Prompts &prompts, QWi
     format_->setObjectName(QStringLiteral("Format"));
     format_->addItems({QStringLiteral("SVG (vectors, cut layer)"), QStringLiteral("PDF (vectors, true size)"),
                        QStringLiteral("PNG (picture)")});
+    format_->setCurrentIndex(int(choices.format));
     form->addRow(QStringLiteral("Format"), format_);
 
     layer_ = new QComboBox(this);
     layer_->setObjectName(QStringLiteral("Layer"));
     layer_->addItems({QStringLiteral("Front disc"), QStringLiteral("Text disc"),
                       QStringLiteral("Sheet with both discs")});
+    layer_->setCurrentIndex(int(choices.layer));
     form->addRow(QStringLiteral("Layer"), layer_);
 
     diameter_ = new QLineEdit(settings.diameter.text(), this);
@@ -65,6 +62,21 @@ MakingDialog::MakingDialog(const MakingSettings &settings, Prompts &prompts, QWi
     customHeight_->setValue(settings.customPageMm.height());
     form->addRow(QStringLiteral("Custom page"), custom);
 
+    grip_ = new QComboBox(this);
+    grip_->setObjectName(QStringLiteral("Grip"));
+    grip_->addItems({QStringLiteral("Ring of the text disc around the front disc"),
+                     QStringLiteral("Notches in the front disc's rim"), QStringLiteral("None")});
+    grip_->setCurrentIndex(int(settings.grip));
+    grip_->setToolTip(QStringLiteral("How the made wheel is turned by hand once put together"));
+    form->addRow(QStringLiteral("Grip"), grip_);
+
+    cutLines_ = new QComboBox(this);
+    cutLines_->setObjectName(QStringLiteral("CutLines"));
+    cutLines_->addItems({QStringLiteral("Laser for SVG, scissors on paper"), QStringLiteral("Laser (red hairline)"),
+                         QStringLiteral("Scissors (a line to cut along)")});
+    cutLines_->setCurrentIndex(int(settings.cutLines));
+    form->addRow(QStringLiteral("Cut lines"), cutLines_);
+
     outlines_ = new QCheckBox(QStringLiteral("Text as outlines"), this);
     outlines_->setObjectName(QStringLiteral("Outlines"));
     outlines_->setChecked(settings.textAsOutlines);
@@ -73,7 +85,7 @@ MakingDialog::MakingDialog(const MakingSettings &settings, Prompts &prompts, QWi
     pixels_ = new QSpinBox(this);
     pixels_->setObjectName(QStringLiteral("Pixels"));
     pixels_->setRange(SmallestPng, LargestPng);
-    pixels_->setValue(kDefaultPng);
+    pixels_->setValue(choices.pngPixels);
     pixels_->setSuffix(QStringLiteral(" pixels"));
     form->addRow(QStringLiteral("PNG size"), pixels_);
 
@@ -142,6 +154,14 @@ void MakingDialog::tryAccept()
     if (chosen.pageName == QLatin1String("Custom"))
         chosen.customPageMm = QSizeF(customWidth_->value(), customHeight_->value());
     chosen.textAsOutlines = outlines_->isChecked();
+    chosen.grip = Grip(grip_->currentIndex());
+    chosen.cutLines = CutLines(cutLines_->currentIndex());
+    if (!MadeOutputFits(chosen, layer(), format())) {
+        QString message = DoesNotFitMessage(chosen, layer());
+        message[0] = message[0].toUpper();
+        prompts_.showMessage(this, message + QStringLiteral(". Choose a larger page or a smaller diameter."));
+        return;
+    }
     settings_ = chosen;
     accept();
 }

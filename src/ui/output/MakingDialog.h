@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/making/MakingMemory.h"
 #include "core/making/MakingSettings.h"
 #include "core/making/SheetLayout.h"
 
@@ -13,16 +14,19 @@ class QSpinBox;
 class Prompts;
 
 // Asks what to make: the format (SVG, PDF, PNG), the layer (front, text or
-// the sheet of both), the disc diameter, the page, text as outlines and the
-// PNG's size. Starts from the document's making settings.
+// the sheet of both), the disc diameter, the page, the grip, the cut lines,
+// text as outlines and the PNG's size. Starts from the document's making
+// settings and the choices last made. A disc too large for the page is
+// refused here, naming the largest that fits, and the dialog stays open.
 class MakingDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    enum class Format { Svg, Pdf, Png };
+    using Format = MadeFormat;
 
-    MakingDialog(const MakingSettings &settings, Prompts &prompts, QWidget *parent = nullptr);
+    MakingDialog(const MakingSettings &settings, Prompts &prompts, QWidget *parent = nullptr,
+                 const MakingChoices &choices = MakingChoices());
 
     MakingSettings settings() const { return settings_; }
     Format format() const;
@@ -46,6 +50,8 @@ private:
     QComboBox *page_;
     QDoubleSpinBox *customWidth_;
     QDoubleSpinBox *customHeight_;
+    QComboBox *grip_;
+    QComboBox *cutLines_;
     QCheckBox *outlines_;
     QSpinBox *pixels_;
 };

@@ -1,5 +1,7 @@
 #include "ui/output/OutputCommand.h"
 
+#include "ui/app/FileTypes.h"
+
 #include "core/document/VolvelleDocument.h"
 #include "ui/prompts/Prompts.h"
 #include "core/making/MakingSettings.h"
@@ -26,9 +28,7 @@ bool RunPageSetup(QWidget *parent, VolvelleDocument &document, Prompts &prompts,
 
 bool RunImportBackdrop(QWidget *parent, VolvelleDocument &document, Prompts &prompts, DocumentHistory &history)
 {
-    const QString path = prompts.chooseOpenFile(
-        parent, {QStringLiteral("image/gif"), QStringLiteral("image/jpeg"), QStringLiteral("image/tiff"),
-                 QStringLiteral("image/x-bmp"), QStringLiteral("image/x-pict")});
+    const QString path = prompts.chooseOpenFile(parent, FileTypes::pictureTypeNames());
     if (path.isEmpty())
         return false;
     QString message;

@@ -4,6 +4,8 @@
 #include "ui/prompts/Utilities.h"
 
 #include <QDialog>
+#include <algorithm>
+#include <vector>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -61,27 +63,52 @@ QString DesktopPrompts::chooseOpenFile(QWidget *parent, const QStringList &typeN
 
 QString DesktopPrompts::chooseSaveFile(QWidget *parent, const QString &typeName, const QString &defaultName)
 {
-    const FileTypes::FileType *type = FileTypes::find(typeName);
+    return chooseSaveFileIn(parent, QString(), typeName, defaultName);
+}
+
+QString DesktopPrompts::chooseSaveFileIn(QWidget *parent, const QString &folder, const QString &typeName,
+                                         const QString &defaultName)
+{
+    std::vector<const FileTypes::FileType *> types;
+    for (const QString &name : FileTypes::splitNames(typeName)) {
+        if (const FileTypes::FileType *type = FileTypes::find(name))
+            types.push_back(type);
+    }
+    const auto matchesAny = [&types](const QString &path) {
+        return std::any_of(types.begin(), types.end(), [&path](const FileTypes::FileType *type) {
+            return type->matches(path);
+        });
+    };
 
     QFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("SaveFileDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (type)
-        dialog.setNameFilter(type->nameFilter());
+    QStringList filters;
+    for (const FileTypes::FileType *type : types)
+        filters << type->nameFilter();
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
     dialog.selectFile(defaultName);
 
     for (;;) {
         if (dialog.exec() != QDialog::Accepted)
             return QString();
         QString path = absolutePathOf(dialog.selectedFiles());
-        if (path.isEmpty() || !type || type->matches(path))
+        if (path.isEmpty() || types.empty() || matchesAny(path))
             return path;
 
         // The dialog confirmed replacing the name as typed, not the completed
         // one: ask again rather than silently overwrite another file.
-        path += type->extensions.first();
+        const FileTypes::FileType *chosen = types.front();
+        for (const FileTypes::FileType *type : types) {
+            if (type->nameFilter() == dialog.selectedNameFilter())
+                chosen = type;
+        }
+        path += chosen->extensions.first();
         if (!QFileInfo::exists(path) || confirmReplace(&dialog, path))
             return path;
         dialog.selectFile(path);

@@ -16,6 +16,8 @@ public:
     // Appends the type's first extension when the chosen name has none of the
     // type's extensions, and asks before that completed name replaces a file.
     QString chooseSaveFile(QWidget *parent, const QString &typeName, const QString &defaultName) override;
+    QString chooseSaveFileIn(QWidget *parent, const QString &folder, const QString &typeName,
+                             const QString &defaultName) override;
 
     bool runPrintDialog(QWidget *parent, QPrinter &printer) override;
     bool runPageSetupDialog(QWidget *parent, QPrinter &printer) override;

@@ -27,6 +27,15 @@ public:
     // "image/jpeg", ...). They return an absolute path, or "" when cancelled.
     virtual QString chooseOpenFile(QWidget *parent, const QStringList &typeNames) = 0;
     virtual QString chooseSaveFile(QWidget *parent, const QString &typeName, const QString &defaultName) = 0;
+    // The same, opening in `folder`. `typeName` may join several names with
+    // ";": the first is offered first, and a name ending in any of their
+    // extensions is taken as typed. Prompts that know no folders ignore it.
+    virtual QString chooseSaveFileIn(QWidget *parent, const QString &folder, const QString &typeName,
+                                     const QString &defaultName)
+    {
+        (void)folder;
+        return chooseSaveFile(parent, typeName, defaultName);
+    }
 
     // Platform print dialogs over the given printer; true when confirmed.
     virtual bool runPrintDialog(QWidget *parent, QPrinter &printer) = 0;

@@ -58,6 +58,9 @@ private slots:
     void sheetLaysDiscsSideBySideOrOnePerPage();
     void pdfPageHasTheChosenPaperSize();
     void pngCutLinesAreRedAndWindowsUnfilled();
+    void scissorsLinesAreDarkAndWide();
+    void sheetSvgPagesAreInkscapePages();
+    void pngPagesCarryTheirResolution();
     void svgPathDataClosesEverySubpath();
     void pngReadsBackPixelForPixel();
     void aSetCancelFlagGivesNothing_data();
@@ -129,7 +132,9 @@ void TestMadeWheel::sheetLaysDiscsSideBySideOrOnePerPage()
     QFETCH(int, pages);
     QFETCH(bool, landscape);
     const QSizeF a4(210, 297);
-    const std::vector<MadePage> laid = LayOutPages(MadeLayer::Sheet, diameter, a4, false);
+    // The text disc is wider by the ring by which it is turned.
+    const DiscSizes discSizes{diameter, diameter + 2 * MakingSettings::ringWidthMm};
+    const std::vector<MadePage> laid = LayOutPages(MadeLayer::Sheet, discSizes, a4, false);
     QCOMPARE(int(laid.size()), pages);
     QCOMPARE(laid.front().sizeMm.width() > laid.front().sizeMm.height(), landscape);
     int discs = 0;
@@ -137,10 +142,12 @@ void TestMadeWheel::sheetLaysDiscsSideBySideOrOnePerPage()
         QVERIFY(page.sheetMarks);
         for (const PlacedDisc &disc : page.discs) {
             ++discs;
+            const double d = disc.diameterMm;
+            QCOMPARE(d, disc.front ? discSizes.frontMm : discSizes.textMm);
             // Every disc lies wholly on its page, clear of the margin.
-            QVERIFY(disc.centreMm.x() - diameter / 2 >= kSheetMarginMm - 1e-9);
-            QVERIFY(disc.centreMm.x() + diameter / 2 <= page.sizeMm.width() - kSheetMarginMm + 1e-9);
-            QVERIFY(disc.centreMm.y() + diameter / 2 <= page.sizeMm.height() - kSheetFootMm + 1e-9);
+            QVERIFY(disc.centreMm.x() - d / 2 >= kPrintableMarginMm - 1e-9);
+            QVERIFY(disc.centreMm.x() + d / 2 <= page.sizeMm.width() - kPrintableMarginMm + 1e-9);
+            QVERIFY(disc.centreMm.y() + d / 2 <= page.sizeMm.height() - kSheetFootMm + 1e-9);
         }
     }
     QCOMPARE(discs, 2);
@@ -161,7 +168,9 @@ void TestMadeWheel::pngCutLinesAreRedAndWindowsUnfilled()
 {
     VolvelleDocument document;
     fill(document, {makeBox(-0.2f, -0.2f, 0.4f, 0.4f)}, {{"x"}});
-    const QImage png = MadeWheel(document, settingsOf(QStringLiteral("100mm"))).png(MadeLayer::Front, 200);
+    MakingSettings laser = settingsOf(QStringLiteral("100mm"));
+    laser.cutLines = CutLines::Laser;
+    const QImage png = MadeWheel(document, laser).png(MadeLayer::Front, 200);
     QCOMPARE(png.size(), QSize(200, 200));
     // Inside the window (away from the pivot) the paper stays white.
     QCOMPARE(png.pixelColor(70, 70), QColor(Qt::white));
@@ -175,6 +184,69 @@ void TestMadeWheel::pngCutLinesAreRedAndWindowsUnfilled()
         redness += 255 - edge.green();
     }
     QVERIFY2(redness > 200 && redness < 400, qPrintable(QString::number(redness)));
+}
+
+void TestMadeWheel::scissorsLinesAreDarkAndWide()
+{
+    VolvelleDocument document;
+    fill(document, {makeBox(-0.2f, -0.2f, 0.4f, 0.4f)}, {{"x"}});
+    // On paper the default is a line to cut along by hand: 0.3 mm, dark grey.
+    const QImage png = MadeWheel(document, settingsOf(QStringLiteral("100mm"))).png(MadeLayer::Front, 400);
+    int dark = 0;
+    for (int x = 150; x <= 170; ++x) {
+        const QColor edge = png.pixelColor(x, 200);
+        QCOMPARE(edge.red(), edge.green()); // grey, not red
+        dark += edge.value() < 200 ? 1 : 0;
+    }
+    QVERIFY2(dark >= 1 && dark <= 3, qPrintable(QString::number(dark))); // 0.3 mm at 4 pixels a millimetre
+
+    MakingSettings scissors = settingsOf(QStringLiteral("100mm"));
+    scissors.cutLines = CutLines::Scissors;
+    const QByteArray svg = MadeWheel(document, scissors).svg(MadeLayer::Front);
+    QCOMPARE(count(svg, QStringLiteral("stroke=\"#404040\" stroke-width=\"0.3\"")), 3);
+    QVERIFY(!svg.contains("#FF0000"));
+    // A PDF is made for scissors unless asked otherwise.
+    QCOMPARE(MadeWheel(document, settingsOf(QStringLiteral("100mm"))).cutLinesFor(MadeFormat::Pdf), CutLines::Scissors);
+}
+
+void TestMadeWheel::sheetSvgPagesAreInkscapePages()
+{
+    VolvelleDocument document;
+    fill(document, {makeBox(0.2f, 0.1f, 0.5f, 0.2f)}, {{"Alpha"}, {"Bravo"}});
+    const QByteArray svg = MadeWheel(document, settingsOf(QStringLiteral("180mm"))).svg(MadeLayer::Sheet);
+    // The SVG itself is the first page; Inkscape shows the second below it.
+    QVERIFY(svg.contains("width=\"210mm\" height=\"297mm\" viewBox=\"0 0 210 297\""));
+    QVERIFY(svg.contains("<inkscape:page id=\"page1\" x=\"0\" y=\"0\" width=\"210\" height=\"297\"/>"));
+    QVERIFY(svg.contains("<inkscape:page id=\"page2\" x=\"0\" y=\"307\" width=\"210\" height=\"297\"/>"));
+    // The text disc's rim (radius 98 mm with its ring) is cut on the second page.
+    const QRegularExpression rim(QStringLiteral("<path d=\"M([0-9.]+),([0-9.]+) "));
+    double lowest = 0;
+    for (auto match = rim.globalMatch(QString::fromUtf8(svg)); match.hasNext();)
+        lowest = std::max(lowest, match.next().captured(2).toDouble());
+    QVERIFY2(lowest > 307, qPrintable(QString::number(lowest)));
+}
+
+void TestMadeWheel::pngPagesCarryTheirResolution()
+{
+    VolvelleDocument document;
+    fill(document, {makeBox(0.2f, 0.1f, 0.5f, 0.2f)}, {{"Alpha"}, {"Bravo"}});
+    MadeWheel wheel(document, settingsOf(QStringLiteral("180mm")));
+    const std::vector<QImage> pages = wheel.pngPages(MadeLayer::Sheet, 420);
+    QCOMPARE(int(pages.size()), 2);
+    for (const QImage &page : pages) {
+        QImage read;
+        QVERIFY(read.loadFromData(EncodePng(page), "PNG"));
+        QCOMPARE(read.size(), QSize(420, 594));
+        // 420 pixels across 210 mm: 2 a millimetre, 2000 a metre.
+        QCOMPARE(read.dotsPerMeterX(), 2000);
+        QCOMPARE(read.dotsPerMeterY(), 2000);
+    }
+    // The second page is the text disc, not a copy of the first.
+    QVERIFY(pages[0] != pages[1]);
+    const QImage disc = wheel.png(MadeLayer::Text, 392);
+    QImage read;
+    QVERIFY(read.loadFromData(EncodePng(disc), "PNG"));
+    QCOMPARE(read.dotsPerMeterX(), 2000); // 392 pixels across 196 mm
 }
 
 void TestMadeWheel::svgPathDataClosesEverySubpath()
@@ -250,6 +322,15 @@ void TestMadeWheel::commandLineRefusesBadOptionsWritingNothing_data()
     QTest::newRow("missing value") << QStringList{"DOC", "--export"} << "--export needs a value";
     QTest::newRow("unknown option") << QStringList{"--export", "OUT.svg", "--colour", "DOC"} << "unknown option --colour";
     QTest::newRow("no document") << QStringList{"--export", "OUT.svg"} << "needs a document";
+    QTest::newRow("bad grip") << QStringList{"--export", "OUT.svg", "--grip", "handle", "DOC"} << "--grip must be";
+    QTest::newRow("bad cut lines") << QStringList{"--export", "OUT.svg", "--cut-lines", "knife", "DOC"}
+                                   << "--cut-lines must be";
+    QTest::newRow("disc larger than the page")
+        << QStringList{"--export", "OUT.pdf", "--layer", "sheet", "--diameter", "250mm", "--page", "A4", "DOC"}
+        << "the largest that fits is 184mm";
+    QTest::newRow("sheet picture larger than the page")
+        << QStringList{"--export", "OUT.png", "--layer", "sheet", "--diameter", "180mm", "--page", "A5", "DOC"}
+        << "does not fit on A5";
     QTest::newRow("unreadable document") << QStringList{"--export", "OUT.svg", "MISSING"} << "";
 }
 

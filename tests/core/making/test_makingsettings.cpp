@@ -90,6 +90,38 @@ private slots:
         QCOMPARE(KeepMakingSettings(PageLayoutToText(back), layoutText), layoutText);
     }
 
+    void gripAndCutLinesRoundTripAndOlderTextsKeepTheDefaults()
+    {
+        // A text written before grips existed reads as a ring and automatic cut lines.
+        const MakingSettings old = MakingSettingsFromText(QStringLiteral("orbiscribe-page;diameter=120mm;sheet=A4;outlines=0"));
+        QCOMPARE(old.grip, Grip::Ring);
+        QCOMPARE(old.cutLines, CutLines::Automatic);
+        // The defaults add no key, so a document's text is what an older version wrote.
+        QVERIFY(!MakingSettingsIntoText(QString(), old).contains(QStringLiteral("grip=")));
+
+        MakingSettings settings;
+        settings.grip = Grip::Notches;
+        settings.cutLines = CutLines::Scissors;
+        const QString layoutText = PageLayoutToText(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        const QString text = MakingSettingsIntoText(layoutText, settings);
+        QVERIFY(text.contains(QStringLiteral("grip=notches")) && text.contains(QStringLiteral("cuts=scissors")));
+        QCOMPARE(MakingSettingsFromText(text), settings);
+        QCOMPARE(MakingSettingsFromText(KeepMakingSettings(text, layoutText)), settings);
+        // An older reader of the page layout skips the new keys.
+        QPageLayout back;
+        QVERIFY(PageLayoutFromText(text, back));
+
+        Grip grip = Grip::Ring;
+        QVERIFY(!ParseGrip(QStringLiteral("handle"), grip));
+        QVERIFY(ParseGrip(QStringLiteral("NONE"), grip));
+        QCOMPARE(grip, Grip::None);
+        // No ring, no larger text disc; with one, 8 mm all round.
+        settings.grip = Grip::None;
+        QCOMPARE(settings.textDiameterMm(), settings.frontDiameterMm());
+        settings.grip = Grip::Ring;
+        QCOMPARE(settings.textDiameterMm(), settings.frontDiameterMm() + 16.0);
+    }
+
     void textKeepsItsPointSizeOnTheMadeWheel()
     {
         Length diameter;

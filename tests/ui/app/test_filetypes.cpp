@@ -63,8 +63,8 @@ private slots:
 
     void singleTypeFilter()
     {
-        QCOMPARE(FileTypes::nameFilter(QStringLiteral("volvelle")), QStringLiteral("volvelle (*.vol)"));
-        QCOMPARE(FileTypes::nameFilters({QStringLiteral("volvelle")}), QStringList{QStringLiteral("volvelle (*.vol)")});
+        QCOMPARE(FileTypes::nameFilter(QStringLiteral("volvelle")), QStringLiteral("Volvelle document (*.vol)"));
+        QCOMPARE(FileTypes::nameFilters({QStringLiteral("volvelle")}), QStringList{QStringLiteral("Volvelle document (*.vol)")});
     }
 
     void filterOffers_data()
@@ -106,14 +106,14 @@ private slots:
     void severalTypesOfferCombinedThenEach()
     {
         const QStringList filters = FileTypes::nameFilters({QStringLiteral("image/gif; image/jpeg"), QStringLiteral("image/gif")});
-        QCOMPARE(filters, (QStringList{QStringLiteral("image/gif, image/jpeg (*.gif *.jfif *.jpe *.jpeg *.jpg)"),
-                                       QStringLiteral("image/gif (*.gif)"),
-                                       QStringLiteral("image/jpeg (*.jfif *.jpe *.jpeg *.jpg)")}));
+        QCOMPARE(filters, (QStringList{QStringLiteral("GIF picture, JPEG picture (*.gif *.jfif *.jpe *.jpeg *.jpg)"),
+                                       QStringLiteral("GIF picture (*.gif)"),
+                                       QStringLiteral("JPEG picture (*.jfif *.jpe *.jpeg *.jpg)")}));
     }
 
     void unknownNamesAreSkipped()
     {
-        QCOMPARE(FileTypes::nameFilter(QStringLiteral("image/webp;volvelle")), QStringLiteral("volvelle (*.vol)"));
+        QCOMPARE(FileTypes::nameFilter(QStringLiteral("image/webp;volvelle")), QStringLiteral("Volvelle document (*.vol)"));
         QVERIFY(FileTypes::nameFilter(QStringLiteral("image/webp")).isEmpty());
         QVERIFY(FileTypes::nameFilters({QStringLiteral("image/webp"), QString()}).isEmpty());
     }

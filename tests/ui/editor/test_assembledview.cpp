@@ -1,4 +1,5 @@
 #include "core/document/VolvelleDocument.h"
+#include "core/making/MakingSettings.h"
 #include "support/BoxFixtures.h"
 #include "support/ScriptedPrompts.h"
 #include "ui/app/Menu.h"
@@ -9,6 +10,10 @@
 #include "ui/editor/WheelTurning.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -307,21 +312,68 @@ private slots:
         choose("FilePrint");
         QCOMPARE(dialogs, 1);
         QVERIFY(prompts.questions.last().contains(QStringLiteral("Print anyway?")));
-        // The outputs for making ask too; a No stops them before their dialogs.
-        prompts.yesNoAnswers = QStringList{QStringLiteral("no"), QStringLiteral("no")};
+        // Print Sheet asks before its print dialog; Export for Making asks
+        // after its own dialog, at the diameter chosen there, so a dialog
+        // closed without exporting asks nothing.
+        prompts.yesNoAnswers = QStringList{QStringLiteral("no")};
         const int before = prompts.questions.size();
         choose("FileExportForMaking");
+        QCOMPARE(dialogs, 2);
+        QCOMPARE(prompts.questions.size(), before);
         choose("FilePrintSheet");
-        QCOMPARE(dialogs, 1);
-        QCOMPARE(prompts.questions.size(), before + 2);
+        QCOMPARE(prompts.questions.size(), before + 1);
         QVERIFY(prompts.questions.last().contains(QStringLiteral("Print anyway?")));
 
         // With every cell fitting nothing is asked.
         fillDocument({});
         const int asked = prompts.questions.size();
         choose("FileExportVolvelle");
-        QCOMPARE(dialogs, 2);
+        QCOMPARE(dialogs, 3);
         QCOMPARE(prompts.questions.size(), asked);
+    }
+
+    void theStatusBarSaysWhatWasMade()
+    {
+        prompts.onDialog = [](QDialog &dialog) {
+            dialog.findChild<QComboBox *>("Format")->setCurrentIndex(1); // PDF
+            dialog.findChild<QComboBox *>("Layer")->setCurrentIndex(2);  // the sheet
+            dialog.findChild<QLineEdit *>("Diameter")->setText(QStringLiteral("150mm"));
+            dialog.findChild<QPushButton *>("ExportButton")->click();
+            return dialog.result();
+        };
+        prompts.saveFiles = {folder.filePath(QStringLiteral("Moon.pdf"))};
+        choose("FileExportForMaking");
+        QVERIFY(QFileInfo(folder.filePath(QStringLiteral("Moon.pdf"))).size() > 0);
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Wrote Moon.pdf \u2014 2 pages"));
+    }
+
+    void theAssembledWheelShowsItsGrip()
+    {
+        const int whole = std::min(canvas().width(), canvas().height()) - 10;
+        choose("ViewAssembledWheel");
+        // The ring of the text disc (8 mm at 180 mm) stands out around the front disc.
+        QCOMPARE(canvas().layerSize(), int(whole * 180.0 / 196.0));
+        const QImage frame = canvas().grab().toImage();
+        const QPointF centre = QPointF(canvas().layerOrigin()) + QPointF(canvas().layerSize() / 2.0, canvas().layerSize() / 2.0);
+        const double ringRadius = canvas().layerSize() / 2.0 * 196.0 / 180.0;
+        int outline = 0;
+        for (int degree = 0; degree < 360; ++degree) {
+            const double a = degree * M_PI / 180.0;
+            int darkest = 255;
+            for (double r = ringRadius - 2.0; r <= ringRadius + 1.0; r += 0.5) {
+                const QPointF at = centre + QPointF(std::cos(a), std::sin(a)) * r;
+                darkest = std::min(darkest, qGray(frame.pixel(at.toPoint())));
+            }
+            outline += darkest < 200 ? 1 : 0;
+        }
+        QVERIFY2(outline > 300, qPrintable(QString::number(outline)));
+
+        // Without a grip the discs are the same size again.
+        MakingSettings none;
+        none.grip = Grip::None;
+        doc().setPrinterInfo(MakingSettingsIntoText(doc().printerInfo(), none));
+        canvas().grab();
+        QCOMPARE(canvas().layerSize(), whole);
     }
 };
 

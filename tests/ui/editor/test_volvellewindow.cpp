@@ -468,6 +468,8 @@ private slots:
         prompts.saveFiles = {dir.filePath("b.vol")};
         menu->choose("FileSaveAs");
         QCOMPARE(prompts.saveDefaults.last(), QStringLiteral("Saved Volvelle"));
+        // It opens in the document's own folder, not the program's working folder.
+        QCOMPARE(prompts.saveFolders.last(), QDir(dir.path()).absolutePath());
     }
 
     void failedSaveKeepsTheDocumentModified()

@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -29,6 +30,23 @@ class MakingPrompts : public ScriptedOutputPrompts
 public:
     std::function<int(QDialog &)> onDialog = [](QDialog &) { return int(QDialog::Rejected); };
     int execDialog(QDialog &dialog) override { return onDialog(dialog); }
+
+    // The fit question: recorded and answered as scripted.
+    QStringList questions;
+    QString answer = QStringLiteral("yes");
+    QString askYesOrNo(QWidget *, const QString &question) override
+    {
+        questions << question;
+        return answer;
+    }
+
+    QStringList folders; // where each save chooser opened
+    QString chooseSaveFileIn(QWidget *parent, const QString &folder, const QString &typeName,
+                             const QString &defaultName) override
+    {
+        folders << folder;
+        return chooseSaveFile(parent, typeName, defaultName);
+    }
 };
 
 // Fills the dialog's fields and presses Export; the dialog's own answer.
@@ -59,7 +77,17 @@ class TestMakingCommand : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
+    }
+    void init() { QSettings().clear(); }
+
     void exportWritesTheFileAndKeepsTheSettings();
+    void dialogRemembersWhatWasMadeLast();
+    void typedExtensionPicksTheFormatAndPagesAreNamed();
+    void fitQuestionUsesTheDiameterConfirmedInTheDialog();
+    void discTooLargeForThePageIsRefusedInTheDialog();
     void dialogStartsFromTheDocumentsSettings();
     void badDiameterIsReportedAndNothingChanges();
     void unwritableFileIsReported();
@@ -68,6 +96,9 @@ private slots:
     void cancelledExportWritesNothing_data();
     void cancelledExportWritesNothing();
     void cancelledPrintSheetPrintsNothing();
+
+private:
+    QTemporaryDir settingsDir_;
 };
 
 void TestMakingCommand::exportWritesTheFileAndKeepsTheSettings()
@@ -86,10 +117,11 @@ void TestMakingCommand::exportWritesTheFileAndKeepsTheSettings()
 
     QVERIFY(RunExportForMaking(nullptr, document, prompts, history));
     QCOMPARE(prompts.saveRequests.size(), 1);
-    QCOMPARE(prompts.saveRequests[0].first, QStringLiteral("image/svg+xml"));
+    // Every format is offered, the chosen one first.
+    QCOMPARE(prompts.saveRequests[0].first, QStringLiteral("image/svg+xml;application/pdf;image/png"));
     QCOMPARE(prompts.saveRequests[0].second, QStringLiteral("Volvelle.svg"));
     const QByteArray svg = readAll(path);
-    QVERIFY(svg.contains("width=\"101.6mm\""));
+    QVERIFY(svg.contains("width=\"117.6mm\"")); // the text disc, with its ring
     QVERIFY(!svg.contains("<text")); // text as outlines
     QVERIFY(prompts.messages.isEmpty());
 
@@ -104,6 +136,158 @@ void TestMakingCommand::exportWritesTheFileAndKeepsTheSettings()
     history.undo();
     QVERIFY(!document.modified());
     QCOMPARE(MakingSettingsFromText(document.printerInfo()), MakingSettings());
+}
+
+void TestMakingCommand::dialogRemembersWhatWasMadeLast()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("made")));
+    VolvelleDocument moon, sun, untitled;
+    moon.setTheFile(dir.filePath(QStringLiteral("Moon.vol")));
+    sun.setTheFile(dir.filePath(QStringLiteral("Sun.vol")));
+    DocumentHistory moonHistory(moon), sunHistory(sun);
+    fillWithText(moon);
+    fillWithText(sun);
+
+    // What the dialog opens with, and closes without exporting.
+    struct Opened
+    {
+        int format = -1, layer = -1, pixels = -1;
+    } opened;
+    MakingPrompts prompts;
+    const auto look = [&](QDialog &dialog) {
+        opened = {dialog.findChild<QComboBox *>("Format")->currentIndex(),
+                  dialog.findChild<QComboBox *>("Layer")->currentIndex(),
+                  dialog.findChild<QSpinBox *>("Pixels")->value()};
+        return int(QDialog::Rejected);
+    };
+
+    prompts.onDialog = look;
+    RunExportForMaking(nullptr, moon, prompts, moonHistory);
+    QCOMPARE(opened.format, 0); // SVG, front disc, 2048 pixels at first
+    QCOMPARE(opened.layer, 0);
+    QCOMPARE(opened.pixels, 2048);
+
+    // The moon is made as a PNG of the text disc, 600 pixels, into made/.
+    prompts.onDialog = [](QDialog &dialog) {
+        dialog.findChild<QSpinBox *>("Pixels")->setValue(600);
+        return fillAndExport(dialog, 2, 1, QStringLiteral("100mm"), QStringLiteral("A4"), false);
+    };
+    prompts.saveAnswers << dir.filePath(QStringLiteral("made/Moon.png"));
+    QVERIFY(RunExportForMaking(nullptr, moon, prompts, moonHistory));
+    QCOMPARE(prompts.folders.last(), dir.path()); // at first, the document's own folder
+
+    // The sun, never made, opens with the last choice anywhere; once made as
+    // a PDF sheet, the moon still opens with its own.
+    prompts.onDialog = look;
+    RunExportForMaking(nullptr, sun, prompts, sunHistory);
+    QCOMPARE(opened.format, 2);
+    QCOMPARE(opened.layer, 1);
+    QCOMPARE(opened.pixels, 600);
+    prompts.onDialog = [](QDialog &dialog) {
+        return fillAndExport(dialog, 1, 2, QStringLiteral("80mm"), QStringLiteral("A4"), false);
+    };
+    prompts.saveAnswers << dir.filePath(QStringLiteral("Sun.pdf"));
+    QVERIFY(RunExportForMaking(nullptr, sun, prompts, sunHistory));
+
+    prompts.onDialog = [&](QDialog &dialog) {
+        look(dialog);
+        return fillAndExport(dialog, opened.format, opened.layer, QStringLiteral("100mm"), QStringLiteral("A4"), false);
+    };
+    prompts.saveAnswers << QString(); // opens the chooser, then cancels
+    RunExportForMaking(nullptr, moon, prompts, moonHistory);
+    QCOMPARE(opened.format, 2);
+    QCOMPARE(opened.layer, 1);
+    QCOMPARE(opened.pixels, 600);
+    QCOMPARE(prompts.folders.last(), dir.filePath(QStringLiteral("made")));
+    // A document never saved gets the last choice made anywhere.
+    prompts.onDialog = look;
+    DocumentHistory untitledHistory(untitled);
+    RunExportForMaking(nullptr, untitled, prompts, untitledHistory);
+    QCOMPARE(opened.format, 1);
+    QCOMPARE(opened.layer, 2);
+}
+
+void TestMakingCommand::typedExtensionPicksTheFormatAndPagesAreNamed()
+{
+    QTemporaryDir dir;
+    VolvelleDocument document;
+    DocumentHistory history(document);
+    fillWithText(document);
+    MakingPrompts prompts;
+    // The format says SVG, the name typed says PDF: a PDF it is.
+    prompts.onDialog = [](QDialog &dialog) {
+        return fillAndExport(dialog, 0, 2, QStringLiteral("150mm"), QStringLiteral("A4"), false);
+    };
+    prompts.saveAnswers << dir.filePath(QStringLiteral("wheel.pdf"));
+    QString summary;
+    QVERIFY(RunExportForMaking(nullptr, document, prompts, history, &summary));
+    QVERIFY(readAll(dir.filePath(QStringLiteral("wheel.pdf"))).startsWith("%PDF"));
+    QCOMPARE(summary, QStringLiteral("Wrote wheel.pdf \u2014 2 pages"));
+
+    // A sheet picture of two pages is two files, one a page.
+    prompts.saveAnswers << dir.filePath(QStringLiteral("wheel.png"));
+    QVERIFY(RunExportForMaking(nullptr, document, prompts, history, &summary));
+    QCOMPARE(summary, QStringLiteral("Wrote wheel-1.png to wheel-2.png \u2014 2 pages"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+             (QStringList{QStringLiteral("wheel-1.png"), QStringLiteral("wheel-2.png"), QStringLiteral("wheel.pdf")}));
+    QImage page;
+    QVERIFY(page.load(dir.filePath(QStringLiteral("wheel-2.png"))));
+    QVERIFY(page.dotsPerMeterX() > 0);
+}
+
+void TestMakingCommand::fitQuestionUsesTheDiameterConfirmedInTheDialog()
+{
+    QTemporaryDir dir;
+    VolvelleDocument document;
+    DocumentHistory history(document);
+    fillWithText(document); // eight wide letters at 12 points
+    MakingSettings stored;
+    ParseLength(QStringLiteral("400mm"), stored.diameter); // where they fit
+    stored.pageName = QStringLiteral("A3");
+    document.setPrinterInfo(MakingSettingsIntoText(QString(), stored));
+    MakingPrompts prompts;
+    prompts.answer = QStringLiteral("no");
+    prompts.onDialog = [](QDialog &dialog) {
+        return fillAndExport(dialog, 0, 0, QStringLiteral("60mm"), QStringLiteral("A4"), false);
+    };
+    prompts.saveAnswers << dir.filePath(QStringLiteral("small.svg"));
+    QVERIFY(!RunExportForMaking(nullptr, document, prompts, history));
+    QCOMPARE(prompts.questions.size(), 1);
+    QVERIFY2(prompts.questions[0].startsWith(QStringLiteral("3 cells do not fit")), qPrintable(prompts.questions[0]));
+    QVERIFY(prompts.saveRequests.isEmpty());
+    QVERIFY(QDir(dir.path()).isEmpty());
+
+    // Back at a diameter where they fit, nothing is asked.
+    prompts.onDialog = [](QDialog &dialog) {
+        return fillAndExport(dialog, 0, 0, QStringLiteral("400mm"), QStringLiteral("A3"), false);
+    };
+    QVERIFY(RunExportForMaking(nullptr, document, prompts, history));
+    QCOMPARE(prompts.questions.size(), 1);
+}
+
+void TestMakingCommand::discTooLargeForThePageIsRefusedInTheDialog()
+{
+    QTemporaryDir dir;
+    VolvelleDocument document;
+    DocumentHistory history(document);
+    fillWithText(document);
+    MakingPrompts prompts;
+    int first = -1;
+    prompts.onDialog = [&](QDialog &dialog) {
+        first = fillAndExport(dialog, 1, 2, QStringLiteral("250mm"), QStringLiteral("A4"), false);
+        // Told why, the person picks a larger page in the same dialog.
+        dialog.findChild<QComboBox *>("Page")->setCurrentText(QStringLiteral("A3"));
+        dialog.findChild<QPushButton *>("ExportButton")->click();
+        return dialog.result();
+    };
+    prompts.saveAnswers << dir.filePath(QStringLiteral("big.pdf"));
+    QVERIFY(RunExportForMaking(nullptr, document, prompts, history));
+    QCOMPARE(first, int(QDialog::Rejected));
+    QCOMPARE(prompts.messages, QStringList{QStringLiteral("A disc of 250mm with its 8 mm ring does not fit on A4; the largest "
+                                                          "that fits is 184mm. Choose a larger page or a smaller diameter.")});
+    QCOMPARE(MakingSettingsFromText(document.printerInfo()).pageName, QStringLiteral("A3"));
+    QVERIFY(readAll(dir.filePath(QStringLiteral("big.pdf"))).startsWith("%PDF"));
 }
 
 void TestMakingCommand::dialogStartsFromTheDocumentsSettings()
@@ -214,8 +398,21 @@ void TestMakingCommand::printSheetPrintsAtTheSettingsPage()
     QVERIFY(RunPrintSheet(nullptr, document, prompts));
     QVERIFY(readAll(path).contains("/MediaBox [0 0 842"));
 
-    prompts.printDialog = [](QPrinter &) { return false; };
+    // Paper too small for the discs: refused, naming the largest that fits, nothing printed.
     QFile::remove(path);
+    prompts.printDialog = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(QPageSize::A6));
+        return true;
+    };
+    QVERIFY(!RunPrintSheet(nullptr, document, prompts));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(prompts.messages.size(), 1);
+    QVERIFY2(prompts.messages[0].startsWith(QStringLiteral("A disc of 80mm with its 8 mm ring does not fit on a ")),
+             qPrintable(prompts.messages[0]));
+
+    prompts.printDialog = [](QPrinter &) { return false; };
     QVERIFY(!RunPrintSheet(nullptr, document, prompts));
     QVERIFY(!QFile::exists(path));
 }
@@ -277,7 +474,7 @@ void TestMakingCommand::cancelledExportWritesNothing()
     prompts.saveAnswers << dir.filePath(QStringLiteral("never"));
     prompts.onDialog = [&](QDialog &dialog) {
         dialog.findChild<QSpinBox *>("Pixels")->setValue(8192);
-        return fillAndExport(dialog, format, layer, QStringLiteral("300mm"), QStringLiteral("A3"), true);
+        return fillAndExport(dialog, format, layer, QStringLiteral("250mm"), QStringLiteral("A3"), true);
     };
 
     CancelWhenProgressShows canceller;
@@ -293,7 +490,7 @@ void TestMakingCommand::cancelledPrintSheetPrintsNothing()
     VolvelleDocument document;
     fillWithManyRows(document);
     MakingSettings settings;
-    ParseLength(QStringLiteral("300mm"), settings.diameter);
+    ParseLength(QStringLiteral("250mm"), settings.diameter);
     settings.pageName = QStringLiteral("A3");
     settings.textAsOutlines = true;
     document.setPrinterInfo(MakingSettingsIntoText(document.printerInfo(), settings));

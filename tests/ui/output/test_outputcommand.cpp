@@ -1,4 +1,5 @@
 #include "OutputTestSupport.h"
+#include "ui/app/FileTypes.h"
 
 #include "core/document/VolvelleDocument.h"
 #include "core/document/VolvelleFile.h"
@@ -62,7 +63,10 @@ void TestOutputCommand::importedBackdropReplacesTheLastAndMarksModified()
 
     QVERIFY(RunImportBackdrop(nullptr, document, prompts, history));
     QCOMPARE(prompts.openRequests.first(),
-             QStringList({"image/gif", "image/jpeg", "image/tiff", "image/x-bmp", "image/x-pict"}));
+             QStringList({"image/gif", "image/jpeg", "image/png", "image/tiff", "image/x-bmp", "image/x-pict"}));
+    // Every type offered is one the chooser shows by its extension, PNG too.
+    for (const QString &type : prompts.openRequests.first())
+        QVERIFY2(!FileTypes::nameFilter(type).isEmpty(), qPrintable(type));
     QCOMPARE(document.backimage().size(), QSize(640, 480));
     QCOMPARE(document.backdropPath(), first);
     QVERIFY(document.modified());

@@ -296,6 +296,41 @@ private slots:
         QCOMPARE(path, QDir(dir.path()).absoluteFilePath(expectedName));
     }
 
+    // Several types: a name typed with any of their extensions is kept as
+    // typed; one without gets the first type's extension.
+    void saveFileInAFolderTakesAnyOfSeveralTypes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expectedName");
+        QTest::newRow("typed PDF stays PDF") << "wheel.pdf" << "wheel.pdf";
+        QTest::newRow("typed PNG stays PNG") << "wheel.PNG" << "wheel.PNG";
+        QTest::newRow("no extension gets the first") << "wheel" << "wheel.svg";
+    }
+
+    void saveFileInAFolderTakesAnyOfSeveralTypes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, expectedName);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString shownFolder;
+        QStringList filters;
+        whenModal([&](QWidget *dialog) {
+            if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
+                shownFolder = files->directory().absolutePath();
+                filters = files->nameFilters();
+            }
+            enterFileName(dialog, typed);
+        });
+        DesktopPrompts prompts;
+        const QString path = prompts.chooseSaveFileIn(nullptr, dir.path(), QStringLiteral("image/svg+xml;application/pdf;image/png"),
+                                                      QStringLiteral("Volvelle.svg"));
+        QCOMPARE(shownFolder, QDir(dir.path()).absolutePath());
+        QCOMPARE(filters, (QStringList{QStringLiteral("SVG drawing (*.svg)"), QStringLiteral("PDF document (*.pdf)"),
+                                       QStringLiteral("PNG picture (*.png)")}));
+        QCOMPARE(path, QDir(dir.path()).absoluteFilePath(expectedName));
+    }
+
     // The dialog only confirmed the name as typed; the completed name needs its own yes.
     void saveFileAsksBeforeReplacingCompletedName()
     {
