@@ -4,6 +4,7 @@
 #include "ui/app/Menu.h"
 #include "core/document/VolvelleFile.h"
 #include "core/undo/DocumentCommands.h"
+#include "ui/editor/ArrangeWindowsCommand.h"
 #include "ui/editor/BoxGeometryDialog.h"
 #include "ui/editor/CellEditDelegate.h"
 #include "ui/editor/DataTableView.h"
@@ -310,6 +311,7 @@ void VolvelleWindow::AddMenuHandlers()
         {"EditUndo", plain(&VolvelleWindow::_EditUndo_Action, this)},
         {"EditRedo", plain(&VolvelleWindow::_EditRedo_Action, this)},
         {"ColumnsGeometry", plain(&VolvelleWindow::_ColumnsGeometry_Action, this)},
+        {"ColumnsArrangeWindows", [this](int) { RunArrangeWindows(this, document_, history_, prompts_); return true; }},
         {"AppleAboutOrbiscribe", plain(&VolvelleWindow::_AppleAboutOrbiscribe_Action, this)},
         {"OneSize", [this](int index) { return _OneSize_Action(index); }},
         {"OneFont", [this](int index) { return _OneFont_Action(index); }},
@@ -351,6 +353,8 @@ void VolvelleWindow::Event_EnableMenuItems(Menu &menu)
         if (table_->selectedRow() >= 0)
             menu.enable(QStringLiteral("RowsDelete"));
     }
+    if (document_.columns() > 0)
+        menu.enable(QStringLiteral("ColumnsArrangeWindows"));
     menu.enable(QStringLiteral("AppleAboutOrbiscribe"));
     menu.item(QStringLiteral("EditUndo"))->setText(history_.undoCaption());
     menu.item(QStringLiteral("EditRedo"))->setText(history_.redoCaption());
@@ -591,7 +595,8 @@ bool VolvelleWindow::_FileImportData_Action()
 {
     // A changed document redraws the canvas itself; the import clears the
     // selection when its column is gone.
-    runImportData(this, document_, curbox_, prompts_, history_);
+    if (runImportData(this, document_, curbox_, prompts_, history_))
+        OfferArrangeAfterImport(this, document_, history_, prompts_);
     return true;
 }
 

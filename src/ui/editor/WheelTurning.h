@@ -62,6 +62,7 @@ private:
     QWidget &canvas_;
     AssembledWheel wheel_;
     FitReport fit_;
+    std::vector<bool> covered_; // per column: its cells cover or are covered on the text disc
     QLabel *label_ = nullptr;
     QShortcut *nextRow_ = nullptr;
     QShortcut *previousRow_ = nullptr;
