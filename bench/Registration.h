@@ -10,6 +10,7 @@ void registerRenderBenchmarks(ResultTable &table);
 void registerFileBenchmarks(ResultTable &table);
 void registerWheelBenchmarks(ResultTable &table);
 void registerMakingBenchmarks(ResultTable &table);
+void registerArrangeBenchmarks(ResultTable &table);
 
 // Times the command-line PNG export against rsvg-convert drawing the same
 // wheel's SVG, each a whole process, and prints both and their ratio.
