@@ -26,6 +26,9 @@ grep -q '^The windows do not fit on a wheel 180mm across\. They fit at a diamete
 needed=$(sed -n 's/.*They fit at a diameter of \([0-9]*mm\).*/\1/p' err.txt)
 
 for spoke in one spread; do
+  "$program" --arrange wheel.vol --output "$spoke.vol" --spoke "$spoke" >out.txt 2>err.txt && fail "$spoke fitted at 180mm"
+  needed=$(sed -n 's/.*They fit at a diameter of \([0-9]*mm\).*/\1/p' err.txt)
+  [ -n "$needed" ] || fail "no diameter named for --spoke $spoke: $(cat err.txt)"
   "$program" --arrange wheel.vol --output "$spoke.vol" --spoke "$spoke" --diameter "$needed" >out.txt 2>err.txt ||
     fail "--arrange --spoke $spoke at $needed failed: $(cat err.txt)"
   grep -q "^Every window fits at a diameter of $needed\.$" out.txt || fail "no fit line: $(cat out.txt)"
@@ -45,7 +48,7 @@ status=0
 [ "$status" = 2 ] || fail "writing over the document under another name exited $status"
 grep -q 'give the same path twice' err.txt || fail "no reason given: $(cat err.txt)"
 cmp -s wheel.vol original.vol || fail "the refused arrangement changed the document"
-"$program" --arrange wheel.vol --output wheel.vol --diameter "$needed" >out.txt 2>err.txt ||
+"$program" --arrange wheel.vol --output wheel.vol --spoke spread --diameter "$needed" >out.txt 2>err.txt ||
   fail "the same path given twice was refused: $(cat err.txt)"
 cmp -s wheel.vol original.vol && fail "the same path given twice left the document as it was"
 

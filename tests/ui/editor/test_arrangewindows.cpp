@@ -5,6 +5,8 @@
 #include "core/render/FitCheck.h"
 #include "ui/app/Menu.h"
 #include "ui/editor/ArrangeWindowsDialog.h"
+#include "ui/editor/FitWatcher.h"
+#include "ui/editor/VolvelleCanvas.h"
 #include "ui/editor/VolvelleWindow.h"
 #include "support/RealWheels.h"
 #include "support/ScriptedPrompts.h"
@@ -18,6 +20,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -267,6 +270,49 @@ private slots:
             QVERIFY(sameBoxes(document.boxes(), imported));
             QVERIFY(WindowsNeverPlaced(document.boxes(), 3));
         }
+    }
+
+    void coveredWindowsAreOutlinedInTheAssembledView()
+    {
+        // One short word a row in a window far wider than a 30th of a turn.
+        VolvelleWindow *window = openWindow([](VolvelleDocument &document) {
+            std::vector<QStringList> rows(30, QStringList{QStringLiteral("Mon")});
+            RealWheels::fill(document, {QStringLiteral("Day")}, rows, 12.0f);
+        });
+        Box wide = window->document().box(0);
+        wide.boxx = 0.35f;
+        wide.boxy = 0.3f;
+        window->history().push(std::make_unique<ChangeBoxCommand>(window->document(), 0, window->document().box(0),
+                                                                  wide, BoxEdit::Move));
+        QCOMPARE(window->fitWatcher().report().count(), 0);
+        menu->choose(QStringLiteral("ViewAssembledWheel"));
+        VolvelleCanvas &canvas = window->canvas();
+        const auto redOnEdge = [&](const Box &box) {
+            // Halfway along the window's top edge, as the canvas draws it.
+            const double turn = box.boxorientation;
+            const double x = box.boxx + box.boxdx / 2 * std::cos(turn) - box.boxdy * std::sin(turn);
+            const double y = box.boxy + box.boxdx / 2 * std::sin(turn) + box.boxdy * std::cos(turn);
+            const double half = canvas.layerSize() / 2.0;
+            const QPoint at(int(std::lround(canvas.layerOrigin().x() + half + x * half)),
+                            int(std::lround(canvas.layerOrigin().y() + half - y * half)));
+            const QImage frame = canvas.grab().toImage();
+            for (int dx = -2; dx <= 2; ++dx)
+                for (int dy = -2; dy <= 2; ++dy) {
+                    const QColor c = frame.pixelColor(at + QPoint(dx, dy));
+                    if (c.red() > 180 && c.green() < 80 && c.blue() < 80)
+                        return true;
+                }
+            return false;
+        };
+        QVERIFY(redOnEdge(window->document().box(0)));
+
+        prompts.onDialog = [&](QDialog &dialog) {
+            press(dialog, "Arrange");
+            return dialog.result();
+        };
+        menu->choose(QStringLiteral("ColumnsArrangeWindows"));
+        expectWorks(window->document());
+        QVERIFY(!redOnEdge(window->document().box(0)));
     }
 
     void importIntoPlacedBoxesOffersNothing()
