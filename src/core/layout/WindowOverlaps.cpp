@@ -172,31 +172,40 @@ double WindowShape::nearest() const
 
 bool ShapesApart(const WindowShape &a, const WindowShape &b, double clearance)
 {
-    // Two convex outlines are apart when some edge's normal separates them.
+    const auto separatedAlong = [&](double nx, double ny) {
+        const double length = std::hypot(nx, ny);
+        if (!(length > 0))
+            return false;
+        nx /= length;
+        ny /= length;
+        double aLow = INFINITY, aHigh = -INFINITY, bLow = INFINITY, bHigh = -INFINITY;
+        for (int p = 0; p < 4; ++p) {
+            const double pa = a.x[p] * nx + a.y[p] * ny;
+            const double pb = b.x[p] * nx + b.y[p] * ny;
+            aLow = std::min(aLow, pa);
+            aHigh = std::max(aHigh, pa);
+            bLow = std::min(bLow, pb);
+            bHigh = std::max(bHigh, pb);
+        }
+        return bLow - aHigh >= clearance - kTouching || aLow - bHigh >= clearance - kTouching;
+    };
+    // Two convex outlines are apart when some edge's normal separates them;
+    // the line between their middles stands in for the edges of a window
+    // shrunk to a point.
     for (const WindowShape *edges : {&a, &b}) {
         for (int k = 0; k < 4; ++k) {
             const int n = (k + 1) % 4;
-            double nx = edges->y[n] - edges->y[k];
-            double ny = edges->x[k] - edges->x[n];
-            const double length = std::hypot(nx, ny);
-            if (!(length > 0))
-                continue;
-            nx /= length;
-            ny /= length;
-            double aLow = INFINITY, aHigh = -INFINITY, bLow = INFINITY, bHigh = -INFINITY;
-            for (int p = 0; p < 4; ++p) {
-                const double pa = a.x[p] * nx + a.y[p] * ny;
-                const double pb = b.x[p] * nx + b.y[p] * ny;
-                aLow = std::min(aLow, pa);
-                aHigh = std::max(aHigh, pa);
-                bLow = std::min(bLow, pb);
-                bHigh = std::max(bHigh, pb);
-            }
-            if (bLow - aHigh >= clearance - kTouching || aLow - bHigh >= clearance - kTouching)
+            if (separatedAlong(edges->y[n] - edges->y[k], edges->x[k] - edges->x[n]))
                 return true;
         }
     }
-    return false;
+    double dx = 0.0;
+    double dy = 0.0;
+    for (int p = 0; p < 4; ++p) {
+        dx += b.x[p] - a.x[p];
+        dy += b.y[p] - a.y[p];
+    }
+    return separatedAlong(dx, dy);
 }
 
 bool RowsApart(const Box &box, int rows, double clearance)

@@ -231,6 +231,8 @@ private slots:
                                          << 12 << QString();
         QTest::newRow("edges touching") << makeBox(0.2f, 0, 0.2f, 0.1f) << makeBox(0.4f, 0, 0.2f, 0.1f) << 1
                                         << QString();
+        QTest::newRow("windows shrunk to points") << makeBox(0.3f, 0, 0, 0) << makeBox(0.5f, 0.2f, 0, 0) << 12
+                                                  << QString();
         QTest::newRow("one row has no neighbours") << makeBox(-0.5f, -0.5f, 1.0f, 1.0f) << makeBox(0.6f, 0.6f, 0.1f, 0.1f)
                                                    << 1 << QString();
     }
