@@ -76,11 +76,6 @@ void setBoxes(VolvelleDocument &document, const std::vector<Box> &boxes)
         document.setBox(i, boxes[size_t(i)]);
 }
 
-void setDiameter(VolvelleDocument &document, const Length &diameter)
-{
-    document.setPrinterInfo(MakingSettingsIntoText(document.printerInfo(), at(diameter)));
-}
-
 // The arranged wheel passes every check: the fit check, the overlap check,
 // and the geometry worked out here.
 void verifyWorks(VolvelleDocument &document, const std::vector<Box> &boxes, const Length &diameter)

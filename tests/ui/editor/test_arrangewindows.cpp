@@ -238,10 +238,11 @@ private slots:
         auto *window = new VolvelleWindow(*menu, prompts);
         menu->setFrontClientOverride(window);
         window->show();
+        menu->updateEnabledStates();
         VolvelleDocument &document = window->document();
         prompts.openFiles = {csv};
         QStringList dialogs;
-        std::vector<Box> imported;
+        std::vector<Box> previewed;
         bool offered = false;
         prompts.onDialog = [&](QDialog &dialog) {
             dialogs << dialog.objectName();
@@ -251,7 +252,7 @@ private slots:
                     import->click();
                 return dialog.result();
             }
-            imported = document.boxes();
+            previewed = document.boxes();
             offered = dialog.findChild<QLabel *>(QStringLiteral("Offer")) != nullptr;
             dialog.show();
             QTest::keyClick(&dialog, Qt::Key(key));
@@ -263,12 +264,14 @@ private slots:
         QCOMPARE(dialogs.last(), QStringLiteral("ArrangeWindowsDialog"));
         QCOMPARE(document.columns(), 3);
         if (arranged) {
+            QVERIFY(sameBoxes(document.boxes(), previewed));
             expectWorks(document);
             QCOMPARE(window->history().undoCaption(), QStringLiteral("Undo Arrange Windows"));
         } else {
             QCOMPARE(window->history().undoCaption(), QStringLiteral("Undo Import Data"));
-            QVERIFY(sameBoxes(document.boxes(), imported));
+            // Back where the import put them, not where the preview showed them.
             QVERIFY(WindowsNeverPlaced(document.boxes(), 3));
+            QVERIFY(!sameBoxes(document.boxes(), previewed));
         }
     }
 
