@@ -1,3 +1,4 @@
+#include "core/document/BoxPlacement.h"
 #include "core/document/VolvelleDocument.h"
 #include "core/layout/DiscBand.h"
 #include "core/layout/LayoutCheck.h"
@@ -138,6 +139,23 @@ private slots:
             QCOMPARE(arrangement.boxes[size_t(i)].boxtextsize, formats[size_t(i)].boxtextsize);
         }
         verifyWorks(document, arrangement.boxes, diameter);
+    }
+
+    void spreadWindowsEachTakeASpoke()
+    {
+        VolvelleDocument document;
+        RealWheels::fill(document, {"A", "B", "C", "D"},
+                         {{"1", "2", "3", "4"}, {"5", "6", "7", "8"}, {"9", "10", "11", "12"}}, 8.0f);
+        const WindowArrangement arrangement = ArrangeWindows(document, SpokeLayout::Spread, at(millimetres(180)));
+        QVERIFY2(arrangement.fits, qPrintable(arrangement.explanation()));
+        verifyWorks(document, arrangement.boxes, millimetres(180));
+        // Centres on four spokes a quarter turn apart, clockwise from the top.
+        for (int i = 0; i < 4; ++i) {
+            const BoxPlacement placed = PlacementOf(arrangement.boxes[size_t(i)]);
+            const double bearing = std::atan2(placed.centreY, placed.centreX);
+            QVERIFY2(std::abs(std::remainder(bearing - (M_PI / 2 - i * M_PI / 2), 2 * M_PI)) < 1e-4,
+                     qPrintable(QString::number(bearing)));
+        }
     }
 
     void theCalendarNeedsALargerWheelAndSaysSo()
