@@ -13,6 +13,7 @@ void registerMakingBenchmarks(ResultTable &table);
 void registerRecoveryBenchmarks(ResultTable &table);
 void registerImportBenchmarks(ResultTable &table);
 void registerPasteBenchmarks(ResultTable &table);
+void registerArrangeBenchmarks(ResultTable &table);
 
 // Times the command-line PNG export against rsvg-convert drawing the same
 // wheel's SVG, each a whole process, and prints both and their ratio.

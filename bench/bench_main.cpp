@@ -26,6 +26,7 @@ int main(int argc, char **argv)
     registerRecoveryBenchmarks(table);
     registerImportBenchmarks(table);
     registerPasteBenchmarks(table);
+    registerArrangeBenchmarks(table);
     benchmark::RunSpecifiedBenchmarks(&table);
     table.print(std::cout);
     printProcessComparison(std::cout);

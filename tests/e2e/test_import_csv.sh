@@ -3,7 +3,8 @@
 # dialog, the import dialog's default button (its heading line guessed), no
 # question for an empty document, then the saved file holds the imported table
 # (a quoted comma, a quoted line break, doubled quotes, an empty cell) and two
-# new boxes stepping up and right from the first; the canvas shows them.
+# new boxes stepping up and right from the first (Escape turns down the offer
+# to arrange them); the canvas shows them.
 source "$(dirname "$0")/lib.sh"
 program=${1:?path to orbiscribe}
 
@@ -24,6 +25,11 @@ wait_window_gone "$dialog" || fail "Return did not import (the Import button is 
 [ -z "$(xdotool search --onlyvisible --name '^Answer Yes or No$' 2>/dev/null)" ] ||
   fail "importing into a new, empty document asked a question"
 title_is "$window" "Untitled Volvelle*" || fail "importing changed the title to '$(window_title "$window")'"
+# The new boxes sit where import puts them, so arranging them is offered; Escape leaves them.
+offer=$(wait_for_window "Arrange Windows" 20) || fail "no offer to arrange the imported windows"
+focus_window "$offer"
+xdotool key Escape
+wait_window_gone "$offer" || fail "Escape did not close the offer to arrange"
 
 # Box 0 stays selected; boxes 1 and 2 are new and drawn in the box grey.
 editor_layout "$window"

@@ -28,6 +28,16 @@ import_file() {
   wait_window_gone "$dialog" || fail "the import dialog stayed open"
 }
 
+# Import into boxes still where the program put them offers to arrange
+# them; Escape leaves them.
+leave_boxes() {
+  local offer
+  offer=$(wait_for_window "Arrange Windows" 20) || fail "no offer to arrange the windows after $1"
+  focus_window "$offer"
+  xdotool key Escape
+  wait_window_gone "$offer" || fail "Escape did not close the offer to arrange"
+}
+
 save_and_compare() {
   focus_window "$window"
   xdotool key ctrl+s
@@ -72,6 +82,7 @@ check_step() {
 }
 
 import_file "$first"
+leave_boxes "the first import"
 focus_window "$window"
 xdotool key ctrl+s
 answer_file_dialog "Save As" "$saved"
@@ -107,6 +118,7 @@ question=$(wait_for_window "Answer Yes or No" 20) || fail "the import into a fil
 focus_window "$question"
 xdotool key y
 wait_window_gone "$question" || fail "the question stayed open"
+leave_boxes "the second import"
 check_step "importing" "len(now['columns']) == 2 and now['rows'][-1] == ['1', '2']"
 
 # Back at the saved state after a change and its undo, closing asks nothing.

@@ -2,6 +2,7 @@
 
 #include "core/document/VolvelleDocument.h"
 #include "core/document/VolvelleFile.h"
+#include "core/layout/LayoutCheck.h"
 #include "core/making/MakingSettings.h"
 #include "core/render/FitCheck.h"
 
@@ -61,11 +62,21 @@ int CheckVolvelle(const QStringList &arguments, QTextStream &out, QTextStream &e
     for (const MisfitCell &cell : misfits)
         out << "Row " << cell.row + 1 << ", column \"" << document.heading(cell.column) << "\": " << cell.reason
             << Qt::endl;
-    if (misfits.empty()) {
+    const std::vector<WindowCover> covers = FindCoveredWindows(document.boxes(), document.columns(), document.rows());
+    for (const WindowCover &cover : covers)
+        out << DescribeCover(cover, document) << Qt::endl;
+    if (misfits.empty())
         out << "Every cell fits its window at a diameter of " << diameter.text() << "." << Qt::endl;
-        return allFit;
-    }
-    out << misfits.size() << (misfits.size() == 1 ? " cell does" : " cells do") << " not fit at a diameter of "
-        << diameter.text() << "." << Qt::endl;
-    return someDoNotFit;
+    else
+        out << misfits.size() << (misfits.size() == 1 ? " cell does" : " cells do") << " not fit at a diameter of "
+            << diameter.text() << "." << Qt::endl;
+
+    MakingSettings settings = MakingSettingsFromText(document.printerInfo());
+    settings.diameter = diameter;
+    const WorkingDiameter working = SmallestWorkingDiameter(document, settings, covers);
+    if (working.smallest)
+        out << "This layout works at a diameter of " << working.smallest->text() << " or more." << Qt::endl;
+    else
+        out << "This layout works at no diameter: " << working.whyNone << "." << Qt::endl;
+    return misfits.empty() && covers.empty() ? allFit : someDoNotFit;
 }

@@ -3,6 +3,7 @@
 #include "core/document/VolvelleFile.h"
 #include "core/files/FileStamp.h"
 #include "core/files/SafeFiles.h"
+#include "core/making/ArrangeCommand.h"
 #include "core/making/CheckCommand.h"
 #include "core/making/MadeWheel.h"
 #include "core/making/MakingSettings.h"
@@ -296,6 +297,9 @@ const std::vector<BatchCommand> &CommandLine::commands()
          QStringLiteral("write the wheel ready to make to OUT and exit"), RunExportCommand},
         {QStringLiteral("--check"), QStringLiteral("--check FILE.vol [--diameter LENGTH]"),
          QStringLiteral("list the cells whose text does not fit its window; status 1 when any"), CheckVolvelle},
+        {QStringLiteral("--arrange"),
+         QStringLiteral("--arrange FILE.vol --output NEW.vol [--spoke one|spread] [--diameter LENGTH]"),
+         QStringLiteral("lay out every window of FILE.vol and write the result to NEW.vol"), ArrangeVolvelle},
     };
     return table;
 }

@@ -162,6 +162,34 @@ CellTextPainter::TextFit CellTextPainter::measure(const QString &text) const
     return fit;
 }
 
+QSizeF CellTextPainter::neededSize(const QString &text) const
+{
+    if (text.isEmpty() || !hasFont_)
+        return QSizeF(2 * margin_, 2 * margin_);
+    QTextLayout layout(withLineSeparators(text), font_, const_cast<QImage *>(&device_));
+    QTextOption unwrapped = option_;
+    unwrapped.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(unwrapped);
+    layout.beginLayout();
+    qreal top = 0.0;
+    qreal firstAscent = -1.0;
+    qreal widest = 0.0;
+    qreal bottom = 0.0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(unwrappedWidth);
+        line.setPosition(QPointF(0.0, top));
+        if (firstAscent < 0.0)
+            firstAscent = line.ascent();
+        widest = std::max(widest, line.naturalTextWidth());
+        bottom = std::max(bottom, top + line.ascent() + line.descent());
+        top += line.height();
+    }
+    layout.endLayout();
+    // The same first baseline as layOut gives.
+    const qreal shift = margin_ + ascent_ - std::max<qreal>(firstAscent, 0.0);
+    return QSizeF(widest + 2 * margin_, shift + bottom);
+}
+
 void CellTextPainter::drawOutlines(QPainter &painter, const QTextLayout &layout, const QPointF &at) const
 {
     QPainterPath glyphs;

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QSizeF>
 #include <QString>
 #include <QTextOption>
 
@@ -47,6 +48,11 @@ public:
         bool fits() const { return lines == linesInside && !tooNarrow && brokenWord.isEmpty(); }
     };
     TextFit measure(const QString &text) const;
+
+    // The smallest cell, margins included, in which the text laid out without
+    // wrapping lies wholly inside: a window this size shows it uncut. The
+    // cell size given to the constructor does not matter.
+    QSizeF neededSize(const QString &text) const;
 
 private:
     // Lays out the lines that can show (every line when `allLines`) the one

@@ -141,6 +141,7 @@ void Menu::Untitled3()
     addSeparator(columns, "UntitledMenu0", true);
     addItem(columns, "ColumnsSetName", "Set Name", QString(), true);
     addItem(columns, "ColumnsGeometry", "Box Geometry...", QString(), false);
+    addItem(columns, "ColumnsArrangeWindows", "Arrange Windows", "Ctrl+Shift+A", false);
 
     QMenu *font = columns->addMenu("Font");
     font->setObjectName("ColumnsFont");

@@ -4,6 +4,7 @@
 #include "ui/app/Menu.h"
 #include "core/document/VolvelleFile.h"
 #include "core/undo/DocumentCommands.h"
+#include "ui/editor/ArrangeWindowsCommand.h"
 #include "ui/editor/BoxGeometryDialog.h"
 #include "ui/editor/CellEditDelegate.h"
 #include "ui/editor/DataTableView.h"
@@ -338,6 +339,7 @@ void VolvelleWindow::AddMenuHandlers()
         {"EditUndo", plain(&VolvelleWindow::_EditUndo_Action, this)},
         {"EditRedo", plain(&VolvelleWindow::_EditRedo_Action, this)},
         {"ColumnsGeometry", plain(&VolvelleWindow::_ColumnsGeometry_Action, this)},
+        {"ColumnsArrangeWindows", [this](int) { RunArrangeWindows(this, document_, history_, prompts_); return true; }},
         {"AppleAboutOrbiscribe", plain(&VolvelleWindow::_AppleAboutOrbiscribe_Action, this)},
         {"OneSize", [this](int index) { return _OneSize_Action(index); }},
         {"OneFont", [this](int index) { return _OneFont_Action(index); }},
@@ -379,6 +381,8 @@ void VolvelleWindow::Event_EnableMenuItems(Menu &menu)
         if (table_->selectedRow() >= 0)
             menu.enable(QStringLiteral("RowsDelete"));
     }
+    if (document_.columns() > 0)
+        menu.enable(QStringLiteral("ColumnsArrangeWindows"));
     menu.enable(QStringLiteral("AppleAboutOrbiscribe"));
     if (tableCommands_->hasActiveSelection()) {
         menu.enable(QStringLiteral("EditCut"));
@@ -643,7 +647,8 @@ bool VolvelleWindow::_FileImportData_Action()
 {
     // A changed document redraws the canvas itself; the import clears the
     // selection when its column is gone.
-    runImportData(this, document_, curbox_, prompts_, history_);
+    if (runImportData(this, document_, curbox_, prompts_, history_))
+        OfferArrangeAfterImport(this, document_, history_, prompts_);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QPainterPath>
 
 #include "core/document/VolvelleDocument.h"
+#include "core/layout/WindowOverlaps.h"
 #include "core/making/MakingSettings.h"
 #include "core/render/LayerRenderer.h"
 
@@ -178,6 +179,9 @@ void WheelTurning::paint(QPainter &painter, const QPoint &origin, int size, qrea
     if (!wheel_.isReady(pixels, textScale, curbox)) {
         wheel_.build(renderer_, document_, pixels, textScale, curbox);
         grip_.reset();
+        // Covering depends on the boxes and rows only, which a rebuild follows.
+        covered_ = CoveredColumns(FindCoveredWindows(document_.boxes(), document_.columns(), document_.rows()),
+                                  document_.columns());
     }
     wheel_.setDevicePixelRatio(ratio);
     if (!grip_ || gripSettings_ != settings) {
@@ -188,10 +192,10 @@ void WheelTurning::paint(QPainter &painter, const QPoint &origin, int size, qrea
     const double pixelsPerMm = size / settings.frontDiameterMm();
 
     std::vector<int> outlined;
-    if (fit_.count() > 0)
-        for (int column = 0; column < document_.columns(); ++column)
-            if (!fit_.reason(row_, column).isEmpty())
-                outlined.push_back(column);
+    for (int column = 0; column < document_.columns(); ++column)
+        if ((column < int(covered_.size()) && covered_[size_t(column)])
+            || (fit_.count() > 0 && !fit_.reason(row_, column).isEmpty()))
+            outlined.push_back(column);
     wheel_.paint(painter, origin, turn_, outlined);
     paintRing(painter, centre, pixelsPerMm);
     paintGripOver(painter, centre, pixelsPerMm);

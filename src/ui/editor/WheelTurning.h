@@ -71,6 +71,7 @@ private:
     std::optional<WheelGrip> grip_; // made again with the wheel's pictures
     MakingSettings gripSettings_;
     FitReport fit_;
+    std::vector<bool> covered_; // per column: its cells cover or are covered on the text disc
     QLabel *label_ = nullptr;
     QShortcut *nextRow_ = nullptr;
     QShortcut *previousRow_ = nullptr;

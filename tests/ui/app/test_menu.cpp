@@ -56,6 +56,7 @@ class MenuTest : public QObject
             return {{"ColumnsInsert", "Insert", "", true},   {"ColumnsDelete", "Delete", "", true},
                     {"UntitledMenu0", "-", "", true},        {"ColumnsSetName", "Set Name", "", true},
                     {"ColumnsGeometry", "Box Geometry...", "", false},
+                    {"ColumnsArrangeWindows", "Arrange Windows", "Ctrl+Shift+A", false},
                     {"ColumnsFont", "Font", "", true},       {"ColumnsSize", "Size", "", true},
                     {"ColumnsShowPicture", "Show Picture", "", true}};
         if (menuName == "Help")

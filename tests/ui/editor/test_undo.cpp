@@ -215,8 +215,12 @@ private slots:
             p.openFiles = {csv};
             p.yesNoAnswers = {"Yes"};
             p.onDialog = [](QDialog &dialog) {
+                // The offer to arrange the windows that follows is turned down.
+                auto *import = dialog.findChild<QPushButton *>("ImportButton");
+                if (!import)
+                    return int(QDialog::Rejected);
                 dialog.show();
-                QTest::mouseClick(dialog.findChild<QPushButton *>("ImportButton"), Qt::LeftButton);
+                QTest::mouseClick(import, Qt::LeftButton);
                 return dialog.result();
             };
             w.handleMenuCommand("FileImportData", 0);
