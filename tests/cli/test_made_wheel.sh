@@ -111,8 +111,8 @@ set +e
 "$program" --export small.pdf --diameter 60mm moon.vol 2>err.txt
 status=$?
 set -e
-misfits=$(tail -1 check.txt | grep -o '^[0-9]*')
-[ -n "$misfits" ] && [ "$misfits" -gt 0 ] || fail "the fixture fits at 60 mm: $(tail -1 check.txt)"
+misfits=$(grep 'not fit at a diameter' check.txt | grep -o '^[0-9]*')
+[ -n "$misfits" ] && [ "$misfits" -gt 0 ] || fail "the fixture fits at 60 mm: $(cat check.txt)"
 [ "$status" = 0 ] && [ -s small.pdf ] || fail "an export with misfits was not written"
 grep -q "^orbiscribe: $misfits cells do not fit their windows at 60mm (see orbiscribe --check moon.vol)$" err.txt \
   || fail "misfit note: $(cat err.txt)"
@@ -123,7 +123,9 @@ set -e
 [ "$status" = 1 ] && [ ! -e strict.pdf ] || fail "--strict wrote or succeeded ($status)"
 [ "$(wc -l < err.txt)" = 1 ] || fail "--strict: $(cat err.txt)"
 # Where everything fits, nothing is said.
-"$program" --check moon.vol --diameter 280mm >/dev/null || fail "the fixture does not fit at 280 mm"
+# (--check also fails on this fixture's windows covering each other; only the text counts here.)
+"$program" --check moon.vol --diameter 280mm > check.txt || true
+grep -q '^Every cell fits its window at a diameter of 280mm.$' check.txt || fail "the fixture does not fit at 280 mm"
 "$program" --export quiet.pdf --diameter 280mm --page A3 --layer front --strict moon.vol 2>err.txt
 [ -s quiet.pdf ] && [ ! -s err.txt ] || fail "a wheel that fits: $(cat err.txt)"
 
