@@ -8,9 +8,8 @@ namespace {
 
 // Paper round the pivot hole tears when a window is cut too close to it.
 constexpr double kPivotMarginMm = 1.5;
-// Room at the rim for the rim's cut, notches of a grip and the marks along
-// it; a grip ring outside the front disc takes none of it.
-constexpr double kRimAllowanceMm = 4.0;
+// Paper left at the rim's cut, whatever the grip and its marks take.
+constexpr double kRimCutMarginMm = 1.0;
 
 } // namespace
 
@@ -20,7 +19,9 @@ RadiusBand AllowedRadii(const MakingSettings &settings)
     RadiusBand band;
     if (!(radiusMm > 0))
         return RadiusBand{1.0, 0.0};
-    band.inner = (kPivotHoleMm / 2.0 + kPivotMarginMm) / radiusMm;
-    band.outer = std::max(0.0, 1.0 - kRimAllowanceMm / radiusMm);
+    // The grip's notches, the row pointer and the centre cross claim their own room.
+    const WindowBand marks = settings.windowBand();
+    band.inner = std::max((kPivotHoleMm / 2.0 + kPivotMarginMm) / radiusMm, marks.innerRadius);
+    band.outer = std::max(0.0, std::min(1.0 - kRimCutMarginMm / radiusMm, marks.outerRadius));
     return band;
 }

@@ -12,9 +12,9 @@ struct RadiusBand
     bool holds(double nearest, double farthest) const { return nearest >= inner && farthest <= outer; }
 };
 
-// The band the making settings leave: clear of the pivot hole with a
-// margin, and clear of the rim by enough for the cut, a grip notched into
-// the rim and the marks printed along it.
+// The band the making settings leave: clear of the pivot hole and centre
+// cross with a margin, and clear of the rim by enough for the cut, a grip
+// notched into the rim and the marks printed along it.
 RadiusBand AllowedRadii(const MakingSettings &settings);
 
 // Windows kept this far apart from one another and from their own cells for
