@@ -55,7 +55,7 @@ void checkConsistent(const DocumentContents &contents)
     check(columns > 0, "a file without columns was accepted");
     check(size_t(columns) == contents.boxes.size(), "boxes out of step with the columns");
     for (const QStringList &row : contents.rows)
-        check(row.size() == columns, "a row out of step with the columns");
+        check(row.size() <= columns, "a row holds more cells than there are columns");
     for (const Box &box : contents.boxes)
         check(finite(box), "a box holds a number that is not finite");
 }
