@@ -33,6 +33,13 @@ class ColumnFit
 public:
     ColumnFit(const Box &box, double radius)
     {
+        if (!IsValidTextSize(box.boxtextsize)) {
+            sizeProblem_ = QStringLiteral("its text size of %1 points is outside %2 to %3 points")
+                               .arg(double(box.boxtextsize))
+                               .arg(double(SmallestTextPoints))
+                               .arg(double(LargestTextPoints));
+            return;
+        }
         const double width = radius * double(box.boxdx);
         const double height = radius * double(box.boxdy);
         const bool drawable = width >= 1.0 && height >= 1.0 && width <= largestCellPoints
@@ -48,6 +55,8 @@ public:
     // Empty when the text fits.
     QString reason(const QString &text)
     {
+        if (!sizeProblem_.isEmpty())
+            return sizeProblem_;
         if (!cell_)
             return QStringLiteral("the window is too small for any text");
         const CellTextPainter::TextFit fit = cell_->measure(text);
@@ -56,6 +65,7 @@ public:
 
 private:
     std::optional<CellTextPainter> cell_;
+    QString sizeProblem_;
 };
 
 } // namespace
