@@ -115,7 +115,12 @@ void applyPage(const QString &name, MakingSettings &settings)
                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = custom.match(name);
     const double w = match.captured(1).toDouble(), h = match.captured(2).toDouble();
-    if (!match.hasMatch() || !(w > 0) || !(h > 0) || w > 10000 || h > 10000) {
+    if (match.hasMatch() && (!IsValidPageSide(w) || !IsValidPageSide(h)))
+        throw CommandError{QStringLiteral("--page WIDTHxHEIGHTmm takes sides from %1 to %2 mm, not \"%3\"")
+                               .arg(SmallestPageSideMm)
+                               .arg(LargestPageSideMm)
+                               .arg(name)};
+    if (!match.hasMatch()) {
         QStringList names = MakingPageNames();
         names.removeLast();
         throw CommandError{QStringLiteral("--page must be one of %1 or WIDTHxHEIGHTmm, not \"%2\"")
@@ -135,6 +140,14 @@ QByteArray exportBytes(VolvelleDocument &document, const ExportRequest &request,
     const int size = request.size > 0 ? request.size
                                       : std::min(ParseImageSize(InitialImageSizeText(document.backimage())),
                                                  request.format == QLatin1String("png") ? LargestPng : LargestImageSize);
+    const int largest = request.format == QLatin1String("png") ? LargestPng : LargestImageSize;
+    const QSize pictureSize = wheel.pngSize(request.layer, std::max(size, SmallestPng));
+    if (pictureSize.height() > largest)
+        throw CommandError{QStringLiteral("the sheet would be a picture of %1 x %2 pixels; pictures are at most %3 "
+                                          "pixels on a side (choose a smaller --size or a shorter page)")
+                               .arg(pictureSize.width())
+                               .arg(pictureSize.height())
+                               .arg(largest)};
     if (request.format == QLatin1String("png"))
         return EncodePng(wheel.png(request.layer, std::max(size, SmallestPng)));
     // A JPEG is the picture Export Volvelle writes.

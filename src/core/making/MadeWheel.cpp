@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QPdfWriter>
 #include <QTextStream>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -215,6 +217,19 @@ QByteArray MadeWheel::pdf(MadeLayer layer)
     return buffer.data();
 }
 
+QSize MadePngSize(const MakingSettings &settings, MadeLayer layer, int pixels)
+{
+    if (pixels < 1)
+        return QSize();
+    if (layer != MadeLayer::Sheet)
+        return QSize(pixels, pixels);
+    const std::vector<MadePage> pages = LayOutPages(layer, settings.diameter.millimetres(),
+                                                    settings.pageSize().size(QPageSize::Millimeter), false);
+    const QSizeF pageMm = pages.front().sizeMm;
+    const double height = std::round(pageMm.height() * pixels / pageMm.width());
+    return QSize(pixels, int(std::clamp(height, 1.0, double(INT_MAX))));
+}
+
 QImage MadeWheel::png(MadeLayer layer, int pixels)
 {
     if (pixels < 1)
@@ -223,7 +238,7 @@ QImage MadeWheel::png(MadeLayer layer, int pixels)
         const std::vector<MadePage> pages = LayOutPages(layer, diameterMm_, settings_.pageSize().size(QPageSize::Millimeter), false);
         const MadePage &page = pages.front();
         const double dotsPerMm = pixels / page.sizeMm.width();
-        QImage picture(pixels, std::max(1, int(std::lround(page.sizeMm.height() * dotsPerMm))), QImage::Format_RGB32);
+        QImage picture(pngSize(layer, pixels), QImage::Format_RGB32);
         if (picture.isNull())
             return picture;
         picture.fill(Qt::white);

@@ -16,6 +16,10 @@ class PageTarget;
 // diameter, drawn through the layer renderer's made layers with the cut lines
 // (pure red hairlines, closed, never filled) on top. Text keeps its point size
 // on paper.
+// The size of the picture MadeWheel::png makes: a disc is square, a sheet's
+// height follows its page.
+QSize MadePngSize(const MakingSettings &settings, MadeLayer layer, int pixels);
+
 class MadeWheel
 {
 public:
@@ -35,6 +39,7 @@ public:
     // A lossless picture. A disc is `pixels` square with the text scale of
     // Export Volvelle at that size; a sheet is its first page `pixels` wide.
     QImage png(MadeLayer layer, int pixels);
+    QSize pngSize(MadeLayer layer, int pixels) const { return MadePngSize(settings_, layer, pixels); }
 
     // Looked at between cells: once set, the drawing stops, svg, pdf and png
     // give nothing and paintPages gives false. `abandon` is then called while
