@@ -10,6 +10,8 @@ void registerRenderBenchmarks(ResultTable &table);
 void registerFileBenchmarks(ResultTable &table);
 void registerWheelBenchmarks(ResultTable &table);
 void registerMakingBenchmarks(ResultTable &table);
+// Documents made to be hard: long words, huge wheels, sparse files.
+void registerHostileBenchmarks(ResultTable &table);
 
 // Times the command-line PNG export against rsvg-convert drawing the same
 // wheel's SVG, each a whole process, and prints both and their ratio.

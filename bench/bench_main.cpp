@@ -22,6 +22,7 @@ int main(int argc, char **argv)
     registerFileBenchmarks(table);
     registerWheelBenchmarks(table);
     registerMakingBenchmarks(table);
+    registerHostileBenchmarks(table);
     benchmark::RunSpecifiedBenchmarks(&table);
     table.print(std::cout);
     printProcessComparison(std::cout);

@@ -150,38 +150,50 @@ struct CellTextPainter::MeasuredLine
 
 namespace {
 
-// Characters past a line's end that must be laid out with it, so that what
-// follows the window (a word cut short, a glyph shaped with its neighbour)
-// cannot have changed where the line ends.
+// Characters past the last line taken from a window that must be laid out
+// with it, so that what follows the window (a word cut short, a glyph shaped
+// with its neighbour) cannot have changed where that line ends.
 constexpr qsizetype windowSpare = 16;
-constexpr qsizetype firstWindow = 256;
+// Lines laid out from one window, about; fewer keep the scans short, more
+// spread the cost of each layout.
+constexpr qsizetype linesPerWindow = 8;
+constexpr qsizetype smallestWindow = 64;
 
 } // namespace
 
-CellTextPainter::MeasuredLine CellTextPainter::lineFrom(const QString &text, qsizetype start, qsizetype &window) const
+qsizetype CellTextPainter::linesFrom(const QString &text, qsizetype start, qsizetype &window,
+                                     std::vector<MeasuredLine> &lines) const
 {
     // Qt lays a word longer than the line out by scanning the whole rest of
     // the word for every line it breaks, so a long word laid out at once
-    // costs the square of its length. A line needs only the text it holds
-    // and a little more, so each is laid out from a window of the text that
-    // grows until the line ends well inside it.
+    // costs the square of its length. Lines need only the text they hold and
+    // a little more, so they are laid out a few at a time from a window of
+    // the text that grows until its first line ends well inside it.
     for (;;) {
         const qsizetype rest = text.size() - start;
         const bool wholeRest = window >= rest;
+        const qsizetype end = wholeRest ? rest : window - windowSpare;
         QTextLayout layout(wholeRest ? text.mid(start) : text.mid(start, window), font_,
                            const_cast<QImage *>(&device_));
         layout.setTextOption(option_);
         layout.beginLayout();
-        QTextLine line = layout.createLine();
-        MeasuredLine measured;
-        if (line.isValid()) {
+        qsizetype taken = 0;
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
             line.setLineWidth(wrapWidth_ > 0 ? wrapWidth_ : unwrappedWidth);
-            measured = {line.textLength(), line.height(), line.ascent(), line.descent(), line.naturalTextWidth()};
+            const qsizetype length = line.textLength();
+            if (length <= 0 || (!wholeRest && taken + length >= end))
+                break;
+            lines.push_back({length, line.height(), line.ascent(), line.descent(), line.naturalTextWidth()});
+            taken += length;
         }
         layout.endLayout();
-        if (wholeRest || (measured.length > 0 && measured.length < window - windowSpare)) {
-            window = std::max(firstWindow, 4 * measured.length + windowSpare);
-            return measured;
+        if (taken > 0 || wholeRest) {
+            const qsizetype perLine = lines.empty() ? smallestWindow : taken / qsizetype(lines.size()) + 1;
+            window = std::max(smallestWindow, linesPerWindow * perLine + windowSpare);
+            return taken;
         }
         window *= 2;
     }
@@ -197,26 +209,29 @@ CellTextPainter::TextFit CellTextPainter::measure(const QString &text) const
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, lines);
     qreal top = 0.0;
     qreal shift = 0.0;
-    qsizetype window = firstWindow;
+    qsizetype window = smallestWindow;
+    std::vector<MeasuredLine> laidOut;
     for (qsizetype start = 0; start < lines.size();) {
-        const MeasuredLine line = lineFrom(lines, start, window);
-        if (line.length <= 0)
+        laidOut.clear();
+        if (linesFrom(lines, start, window, laidOut) <= 0)
             break;
-        if (fit.lines == 0) // the first baseline sits at the font's ascent below the top margin
-            shift = margin_ + ascent_ - line.ascent;
-        ++fit.lines;
-        if (shift + top + line.ascent + line.descent <= height_ + 0.01)
-            ++fit.linesInside;
-        if (line.naturalWidth > width + 0.01)
-            fit.tooNarrow = true;
-        top += line.height;
-        start += line.length;
-        // A line may end only where the script allows a break (after a
-        // space, between ideographs); anywhere else a word was cut.
-        if (fit.brokenWord.isEmpty() && start < lines.size()) {
-            breaks.setPosition(start);
-            if (!breaks.isAtBoundary())
-                fit.brokenWord = wordAround(lines, start);
+        for (const MeasuredLine &line : laidOut) {
+            if (fit.lines == 0) // the first baseline sits at the font's ascent below the top margin
+                shift = margin_ + ascent_ - line.ascent;
+            ++fit.lines;
+            if (shift + top + line.ascent + line.descent <= height_ + 0.01)
+                ++fit.linesInside;
+            if (line.naturalWidth > width + 0.01)
+                fit.tooNarrow = true;
+            top += line.height;
+            start += line.length;
+            // A line may end only where the script allows a break (after a
+            // space, between ideographs); anywhere else a word was cut.
+            if (fit.brokenWord.isEmpty() && start < lines.size()) {
+                breaks.setPosition(start);
+                if (!breaks.isAtBoundary())
+                    fit.brokenWord = wordAround(lines, start);
+            }
         }
     }
     return fit;

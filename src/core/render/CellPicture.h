@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QString>
 #include <QTextOption>
+#include <vector>
 
 // The font of a column's cells: the named family (the default font when the
 // name is empty or the system lacks it) at points x textScale, where a size of
@@ -57,11 +58,14 @@ public:
 private:
     // Lays out the lines that can show; returns where the first line's top goes.
     qreal layOut(class QTextLayout &layout) const;
-    // The line of `text` that starts at `start`, laid out from a window of
-    // the text (`window` characters, grown as needed and then set for the
-    // next line), so a text of any length is measured in time linear in it.
+    // Appends lines of `text` from `start` on, laid out from a window of the
+    // text (`window` characters, grown as needed and then set for the next
+    // call) exactly as a layout of the whole text lays them out, so a text
+    // of any length is measured in time linear in it. Returns the characters
+    // the lines take; 0 at the end.
     struct MeasuredLine;
-    MeasuredLine lineFrom(const QString &text, qsizetype start, qsizetype &window) const;
+    qsizetype linesFrom(const QString &text, qsizetype start, qsizetype &window,
+                        std::vector<MeasuredLine> &lines) const;
     void drawOutlines(QPainter &painter, const class QTextLayout &layout, const QPointF &at) const;
 
     QImage device_; // a 72-per-inch device fonts are measured on

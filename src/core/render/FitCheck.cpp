@@ -59,13 +59,27 @@ public:
             return sizeProblem_;
         if (!cell_)
             return QStringLiteral("the window is too small for any text");
+        // Long texts take a while to lay out; one repeated down a column is
+        // measured once.
+        const bool remembered = text.size() >= longText;
+        if (remembered) {
+            const auto known = longTextReasons_.constFind(text);
+            if (known != longTextReasons_.constEnd())
+                return *known;
+        }
         const CellTextPainter::TextFit fit = cell_->measure(text);
-        return fit.fits() ? QString() : describe(fit);
+        const QString reason = fit.fits() ? QString() : describe(fit);
+        if (remembered)
+            longTextReasons_.insert(text, reason);
+        return reason;
     }
 
 private:
+    static constexpr qsizetype longText = 256;
+
     std::optional<CellTextPainter> cell_;
     QString sizeProblem_;
+    QHash<QString, QString> longTextReasons_;
 };
 
 } // namespace

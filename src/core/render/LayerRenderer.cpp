@@ -59,7 +59,7 @@ int copyStride(double reachPixels, int rows)
 // are this wide: the rows left out could show only as slivers thinner than
 // that, which the drawn ones take the place of. The last row, which lies on
 // top, is always drawn.
-constexpr double hiddenSliverPixels = 1.0;
+constexpr double hiddenSliverPixels = 2.0;
 
 int hiddenRowStride(double reachPixels, int rows)
 {
@@ -498,7 +498,7 @@ std::vector<QRect> LayerRenderer::changedCellAreas(int size, const std::vector<Q
     for (const QPoint &changed : cells) {
         QRectF cellArea;
         forEachCell(
-            size, false,
+            size, false, QRectF(),
             [&](int column, const Box &, int width, int height) {
                 cellArea = QRectF(0, 0, width, height);
                 return column == changed.x();
@@ -512,7 +512,7 @@ std::vector<QRect> LayerRenderer::changedCellAreas(int size, const std::vector<Q
 }
 
 template <typename Column, typename Cell>
-void LayerRenderer::forEachCell(int size, bool skipHidden, Column &&column, Cell &&cell)
+void LayerRenderer::forEachCell(int size, bool skipHidden, const QRectF &area, Column &&column, Cell &&cell)
 {
     const int rows = document_.rows();
     if (rows == 0)
@@ -568,6 +568,10 @@ void LayerRenderer::forEachCell(int size, bool skipHidden, Column &&column, Cell
             const float theta = a + box.boxorientation;
             if (!cellMayShow(x, y, reach, size) || !std::isfinite(theta))
                 continue;
+            if (!area.isNull()
+                && (x + reach < area.left() || x - reach > area.right() || y + reach < area.top()
+                    || y - reach > area.bottom()))
+                continue;
 
             // Turned counter-clockwise on the page, which is -theta with y down.
             QTransform place = QTransform::fromTranslate(std::trunc(x), std::trunc(y));
@@ -606,7 +610,7 @@ void LayerRenderer::paintTextArea(QImage &image, int size, int top, const QRect 
     // The area's own pixels (a cell's edge pixel may take a little of its neighbour).
     const QRectF drawnArea = QRectF(area).adjusted(-1.0, -1.0, 1.0, 1.0);
     forEachCell(
-        size, true,
+        size, true, drawnArea,
         [&](int, const Box &box, int width, int height) {
             cell = made ? std::make_unique<CellPicture>(width, height, cellMarginPixels * double(textScale))
                         : std::make_unique<CellPicture>(width, height);
@@ -652,7 +656,7 @@ void LayerRenderer::PaintMadeText(CellCanvas &canvas, int size, float textScale,
     bool pictures = false;
     const std::unique_ptr<PictureCache> pictureCache = pictureCacheForOneDrawing();
     forEachCell(
-        size, false,
+        size, false, QRectF(),
         [&](int, const Box &box, int width, int height) {
             cellSize = QSize(width, height);
             pictures = box.boxpictureflag;

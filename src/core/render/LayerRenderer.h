@@ -114,9 +114,10 @@ private:
     // be drawn (false skips it), then cell(row, text, place) for each row's
     // cell that may show on a page of `size`, place turning the cell's own
     // coordinates into the page's. With `skipHidden`, rows whose cells could
-    // show only as slivers too thin to see are left out.
+    // show only as slivers too thin to see are left out; with a non-null
+    // `area`, only cells that may reach it.
     template <typename Column, typename Cell>
-    void forEachCell(int size, bool skipHidden, Column &&column, Cell &&cell);
+    void forEachCell(int size, bool skipHidden, const QRectF &area, Column &&column, Cell &&cell);
     // The backdrop, the disc's outline and the pivot mark.
     void drawDisc(QPainter &painter, int size) const;
     // Boxes `from` to `to` - 1, each followed by its light-grey copy for every
