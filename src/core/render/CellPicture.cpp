@@ -184,7 +184,9 @@ qsizetype CellTextPainter::linesFrom(const QString &text, qsizetype start, qsize
                 break;
             line.setLineWidth(wrapWidth_ > 0 ? wrapWidth_ : unwrappedWidth);
             const qsizetype length = line.textLength();
-            if (length <= 0 || (!wholeRest && taken + length >= end))
+            // The rest of the text is all here: every line counts, the empty
+            // one after a closing line break too.
+            if (!wholeRest && (length <= 0 || taken + length >= end))
                 break;
             lines.push_back({length, line.height(), line.ascent(), line.descent(), line.naturalTextWidth()});
             taken += length;
