@@ -9,6 +9,7 @@
 #include "core/render/PictureCache.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -34,6 +35,8 @@ const QColor fallbackHighlight(48, 140, 198);
 constexpr float largestCellInDiameters = 2.0f;
 constexpr float largestImageEdge = 32767.0f;
 constexpr double cellMarginPixels = 3.0;
+// The finest a picture in a cell of a made wheel is printed.
+constexpr double pictureDotsPerInch = 300.0;
 // Glyphs up to this many pixels are rendered once and kept by Qt.
 constexpr int largestCachedGlyph = 256;
 
@@ -655,10 +658,20 @@ void LayerRenderer::PaintMadeText(CellCanvas &canvas, int size, float textScale,
     QSize cellSize;
     bool pictures = false;
     const std::unique_ptr<PictureCache> pictureCache = pictureCacheForOneDrawing();
+    // A picture larger than its cell needs at print resolution is drawn
+    // scaled down, once per name and column: vector outputs embed every
+    // picture they draw, and a photograph drawn into many small cells would
+    // otherwise be embedded whole each time.
+    QSize mostPicturePixels;
+    QHash<QString, QImage> scaledPictures;
     forEachCell(
         size, false, QRectF(),
         [&](int, const Box &box, int width, int height) {
             cellSize = QSize(width, height);
+            const double pixelsPerLayerPixel = pictureDotsPerInch / 72.0 / std::max(double(textScale), 1e-6);
+            mostPicturePixels = QSize(int(std::ceil(std::min(width * pixelsPerLayerPixel, double(largestImageEdge)))),
+                                      int(std::ceil(std::min(height * pixelsPerLayerPixel, double(largestImageEdge)))));
+            scaledPictures.clear();
             pictures = box.boxpictureflag;
             textPainter = std::make_unique<CellTextPainter>(width, height);
             textPainter->setOutlines(outlines);
@@ -674,7 +687,15 @@ void LayerRenderer::PaintMadeText(CellCanvas &canvas, int size, float textScale,
             painter.fillRect(area, Qt::white);
             if (pictures) {
                 painter.setRenderHint(QPainter::SmoothPixmapTransform);
-                const QImage picture = pictureCache->get(text);
+                QImage picture = scaledPictures.value(text);
+                if (picture.isNull()) {
+                    picture = pictureCache->get(text);
+                    if (picture.width() > mostPicturePixels.width() || picture.height() > mostPicturePixels.height())
+                        picture = picture.scaled(std::min(picture.width(), mostPicturePixels.width()),
+                                                 std::min(picture.height(), mostPicturePixels.height()),
+                                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                    scaledPictures.insert(text, picture);
+                }
                 painter.drawImage(area, picture, QRectF(picture.rect()));
             } else {
                 painter.setPen(Qt::black);

@@ -5,6 +5,7 @@
 #include "support/BoxFixtures.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -131,7 +132,12 @@ private slots:
 
         // The made wheel's vector outputs draw every cell on one thread.
         MadeWheel wheel(document, MakingSettings());
-        QVERIFY(!wheel.svg(MadeLayer::Text).isEmpty());
+        const QByteArray svg = wheel.svg(MadeLayer::Text);
+        QVERIFY(!svg.isEmpty());
+        // Each cell embeds its picture only as finely as a print needs it,
+        // not the whole photograph forty times over.
+        const qint64 pictureBytes = QFileInfo(folder.filePath(QStringLiteral("a.png"))).size();
+        QVERIFY2(svg.size() < 40 * pictureBytes / 5, qPrintable(QString::number(svg.size())));
         counted = opens.take();
         QCOMPARE(counted.value("a.png"), 1);
         QCOMPARE(counted.value("b.png"), 1);
