@@ -32,9 +32,9 @@ constexpr int mostRows = 32767;
 
 // ---- one long word a cell -----------------------------------------------------
 
-// 365 rows of one column, every cell one word of 32,767 letters, in a box
-// of the calendar's kind.
-bool saveLongWords(const QString &path)
+// 365 rows of one column, every cell one word of 32,767 letters (the same
+// word, or each row's own), in a box of the calendar's kind.
+bool saveLongWords(const QString &path, bool sameWord)
 {
     DocumentContents contents;
     contents.headings = QStringList{QStringLiteral("Word")};
@@ -46,15 +46,16 @@ bool saveLongWords(const QString &path)
     box.boxtextsize = 9.0f;
     contents.boxes = {box};
     const QString word(VolvelleFile::maxCountedTextBytes, QLatin1Char('w'));
-    contents.rows.assign(365, QStringList{word});
+    for (int j = 0; j < 365; ++j)
+        contents.rows.push_back(QStringList{sameWord ? word : QString::number(j) + word.mid(4)});
     return VolvelleFile::save(contents, path).status == VolvelleFile::SaveStatus::Saved;
 }
 
-void checkLongWords(benchmark::State &state)
+void checkLongWords(benchmark::State &state, bool sameWord)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("words.vol"));
-    if (!saveLongWords(path)) {
+    if (!saveLongWords(path, sameWord)) {
         state.SkipWithError("the document did not save");
         return;
     }
@@ -251,8 +252,10 @@ void sparsePeakMemory(benchmark::State &state)
 
 void registerHostileBenchmarks(ResultTable &table)
 {
-    add("words/check", checkLongWords);
-    table.addRow({"365 words of 32767 letters", "--check (under 1 s)", "words/check"});
+    add("words/check", [](benchmark::State &state) { checkLongWords(state, true); });
+    table.addRow({"365 words of 32767 letters", "--check, one word in every cell (under 1 s)", "words/check"});
+    add("words/check_each_own", [](benchmark::State &state) { checkLongWords(state, false); });
+    table.addRow({"365 words of 32767 letters", "--check, each cell a word of its own", "words/check_each_own"});
     add("wheel32767x100/text_view", textView);
     table.addRow({"wheel 32767x100", "Text Layer view 516 (under 500 ms)", "wheel32767x100/text_view"});
     add("wheel32767x100/cell_edit", cellEditInTextView);
