@@ -187,9 +187,14 @@ QString decodeText(QByteArrayView bytes)
 class ByteReader
 {
 public:
-    explicit ByteReader(QIODevice &in) : in_(in) {}
+    explicit ByteReader(QIODevice &in)
+        : in_(in)
+        , size_(in.size())
+        , consumed_(in.pos())
+    {
+    }
 
-    qint64 remaining() const { return std::max<qint64>(0, in_.size() - in_.pos()); }
+    qint64 remaining() const { return std::max<qint64>(0, size_ - consumed_); }
 
     bool int32(qint32 &value) { return readBigEndian(value); }
     bool int16(qint16 &value) { return readBigEndian(value); }
@@ -218,7 +223,7 @@ private:
     template <typename T> bool readBigEndian(T &value)
     {
         char buffer[sizeof(T)];
-        if (in_.read(buffer, qint64(sizeof(T))) != qint64(sizeof(T)))
+        if (!read(buffer, qint64(sizeof(T))))
             return false;
         value = qFromBigEndian<T>(buffer);
         return true;
@@ -232,13 +237,40 @@ private:
         if (remaining() < length)
             return false;
         char buffer[maxCountedTextBytes];
-        if (in_.read(buffer, length) != length)
+        if (!read(buffer, length))
             return false;
         text = decodeText(QByteArrayView(buffer, length));
         return true;
     }
 
+    // Reads through a buffer of its own: a table declares up to a billion
+    // cells, and a device read for each would take most of a minute.
+    bool read(char *to, qint64 count)
+    {
+        while (count > 0) {
+            if (at_ == filled_) {
+                const qint64 got = in_.read(buffer_, qint64(sizeof buffer_));
+                if (got <= 0)
+                    return false;
+                at_ = 0;
+                filled_ = got;
+            }
+            const qint64 take = std::min(count, filled_ - at_);
+            std::memcpy(to, buffer_ + at_, size_t(take));
+            at_ += take;
+            to += take;
+            count -= take;
+            consumed_ += take;
+        }
+        return true;
+    }
+
     QIODevice &in_;
+    qint64 size_;
+    qint64 consumed_;
+    char buffer_[64 * 1024];
+    qint64 at_ = 0;
+    qint64 filled_ = 0;
 };
 
 // Smallest number of bytes each repeated record can take, to test counts
