@@ -14,6 +14,8 @@ void registerRecoveryBenchmarks(ResultTable &table);
 void registerImportBenchmarks(ResultTable &table);
 void registerPasteBenchmarks(ResultTable &table);
 void registerArrangeBenchmarks(ResultTable &table);
+// Documents made to be hard: long words, huge wheels, sparse files.
+void registerHostileBenchmarks(ResultTable &table);
 
 // Times the command-line PNG export against rsvg-convert drawing the same
 // wheel's SVG, each a whole process, and prints both and their ratio.

@@ -27,6 +27,7 @@ int main(int argc, char **argv)
     registerImportBenchmarks(table);
     registerPasteBenchmarks(table);
     registerArrangeBenchmarks(table);
+    registerHostileBenchmarks(table);
     benchmark::RunSpecifiedBenchmarks(&table);
     table.print(std::cout);
     printProcessComparison(std::cout);

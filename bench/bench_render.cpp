@@ -164,11 +164,13 @@ void textPage(benchmark::State &state, MakeDocument make, int size, float textSc
 {
     VolvelleDocument document;
     make(document);
-    LayerRenderer renderer(document);
     Timing::Phase render(Timing::operation);
     Timing::Phase fill(Timing::fillFloor);
     for (auto _ : state) {
         render.time([&] {
+            // A renderer of its own each time, as an export has: a kept
+            // renderer would hand back the picture it drew last.
+            LayerRenderer renderer(document);
             const QImage page = renderer.CreateTextPage(size, textScale, -1);
             benchmark::DoNotOptimize(page.constBits());
         });

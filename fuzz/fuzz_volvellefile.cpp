@@ -56,7 +56,7 @@ void checkConsistent(const DocumentContents &contents)
     const qsizetype columns = contents.headings.size();
     check(size_t(columns) == contents.boxes.size(), "boxes out of step with the columns");
     for (const QStringList &row : contents.rows)
-        check(row.size() == columns, "a row out of step with the columns");
+        check(row.size() <= columns, "a row holds more cells than there are columns");
     for (const Box &box : contents.boxes)
         check(finite(box), "a box holds a number that is not finite");
 }

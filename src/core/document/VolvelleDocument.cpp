@@ -4,6 +4,20 @@
 #include <QFont>
 #include <algorithm>
 
+namespace {
+
+// Drops the empty cells at a row's end, which a row need not hold.
+void dropTrailingEmpty(QStringList &row)
+{
+    qsizetype kept = row.size();
+    while (kept > 0 && row.at(kept - 1).isEmpty())
+        --kept;
+    if (kept < row.size())
+        row.resize(kept);
+}
+
+} // namespace
+
 VolvelleDocument::VolvelleDocument(QObject *parent)
     : QAbstractTableModel(parent)
 {
@@ -14,7 +28,7 @@ void VolvelleDocument::resetToNew()
 {
     beginResetModel();
     headings_ = QStringList{QStringLiteral("First")};
-    rows_.assign(1, QStringList{QString()});
+    rows_.assign(1, QStringList());
     boxes_.assign(1, Box::newBox());
     backdropPath_.clear();
     backimage_ = QImage();
@@ -29,17 +43,20 @@ QString VolvelleDocument::cell(int row, int column) const
 {
     if (row < 0 || row >= rows() || column < 0 || column >= columns())
         return QString();
-    return rows_[size_t(row)].at(column);
+    return rows_[size_t(row)].value(column);
 }
 
 void VolvelleDocument::setCell(int row, int column, const QString &text)
 {
     if (row < 0 || row >= rows() || column < 0 || column >= columns())
         return;
-    QString &stored = rows_[size_t(row)][column];
-    if (stored == text)
+    QStringList &cells = rows_[size_t(row)];
+    if (cells.value(column) == text)
         return;
-    stored = text;
+    if (column >= cells.size())
+        cells.resize(column + 1);
+    cells[column] = text;
+    dropTrailingEmpty(cells);
     const QModelIndex changed = index(row, column);
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
     markChanged();
@@ -63,10 +80,7 @@ void VolvelleDocument::insertEmptyRow(int at)
 {
     at = std::clamp(at, 0, rows());
     beginInsertRows(QModelIndex(), at, at);
-    QStringList empty;
-    for (int c = 0; c < columns(); ++c)
-        empty.append(QString());
-    rows_.insert(rows_.begin() + at, empty);
+    rows_.insert(rows_.begin() + at, QStringList());
     endInsertRows();
     markChanged();
     emit layoutContentChanged();
@@ -90,9 +104,9 @@ void VolvelleDocument::moveRow(int from, int to)
     // Qt counts the destination before the move; a move down lands one further.
     const int destination = to > from ? to + 1 : to;
     beginMoveRows(QModelIndex(), from, from, QModelIndex(), destination);
-    QStringList moved = rows_[size_t(from)];
+    QStringList moved = std::move(rows_[size_t(from)]);
     rows_.erase(rows_.begin() + from);
-    rows_.insert(rows_.begin() + to, moved);
+    rows_.insert(rows_.begin() + to, std::move(moved));
     endMoveRows();
     markChanged();
     // The text disc shows rows in their order, and every row-keyed note moves.
@@ -110,8 +124,16 @@ void VolvelleDocument::insertColumnAt(int at, const QString &headingText, const 
     at = std::clamp(at, 0, columns());
     beginInsertColumns(QModelIndex(), at, at);
     headings_.insert(at, headingText);
-    for (size_t r = 0; r < rows_.size(); ++r)
-        rows_[r].insert(at, cells.value(int(r)));
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        QStringList &row = rows_[r];
+        const QString text = cells.value(qsizetype(r));
+        if (at < row.size()) {
+            row.insert(at, text);
+        } else if (!text.isEmpty()) {
+            row.resize(at);
+            row.append(text);
+        }
+    }
     boxes_.insert(boxes_.begin() + at, newBox);
     if (markedColumn_ >= at)
         ++markedColumn_;
@@ -126,8 +148,12 @@ void VolvelleDocument::removeColumnAt(int column)
         return;
     beginRemoveColumns(QModelIndex(), column, column);
     headings_.removeAt(column);
-    for (QStringList &row : rows_)
-        row.removeAt(column);
+    for (QStringList &row : rows_) {
+        if (column < row.size()) {
+            row.removeAt(column);
+            dropTrailingEmpty(row);
+        }
+    }
     boxes_.erase(boxes_.begin() + column);
     if (markedColumn_ == column)
         markedColumn_ = -1;
@@ -211,10 +237,9 @@ void VolvelleDocument::replaceContents(const DocumentContents &contents, const Q
     boxes_.resize(size_t(headings_.size()));
     rows_ = contents.rows;
     for (QStringList &row : rows_) {
-        while (row.size() < headings_.size())
-            row.append(QString());
-        while (row.size() > headings_.size())
-            row.removeLast();
+        if (row.size() > headings_.size())
+            row.resize(headings_.size());
+        dropTrailingEmpty(row);
     }
     backdropPath_ = contents.backdropPath;
     backimage_ = backimage;

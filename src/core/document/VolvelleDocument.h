@@ -15,7 +15,9 @@
 struct DocumentContents
 {
     QStringList headings;            // one per column
-    std::vector<QStringList> rows;   // each row holds one text per column
+    // Each row holds one text per column; a row may stop early, the cells it
+    // leaves out being empty, so empty cells cost nothing.
+    std::vector<QStringList> rows;
     std::vector<Box> boxes;          // one per column
     QString backdropPath;
     QString printerInfo;
@@ -126,6 +128,8 @@ private:
     void markChanged();
 
     QStringList headings_;
+    // Rows hold their cells up to the last one that is not empty (see
+    // DocumentContents), so a large table of empty cells takes little memory.
     std::vector<QStringList> rows_;
     std::vector<Box> boxes_;
     QString backdropPath_;

@@ -11,6 +11,7 @@
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace VolvelleFile {
 namespace {
@@ -66,12 +67,13 @@ QString tooMany(const QString &what, qsizetype count)
         .arg(maxTableCount);
 }
 
-// Every text of the file, UTF-8 encoded, in the order the file holds it, with
-// each length checked. Encoding everything first lets a refusal write nothing.
+// Every text of the file but the cells, UTF-8 encoded, in the order the file
+// holds it, with each length checked. The cells are checked as they are
+// encoded; nothing is written before the whole file is encoded, so a refusal
+// writes nothing.
 struct EncodedTexts
 {
     std::vector<QByteArray> headings;
-    std::vector<std::vector<QByteArray>> cells;
     QByteArray backdropPath;
     QByteArray printerInfo;
     std::vector<QByteArray> fonts;
@@ -104,20 +106,6 @@ std::optional<EncodedTexts> encodeTexts(const DocumentContents &contents, QStrin
             return refuse(tooLong(QStringLiteral("The font name of column %1").arg(c + 1), fontBytes.size(),
                                   maxShortStringBytes));
         texts.fonts.push_back(std::move(fontBytes));
-    }
-
-    for (size_t r = 0; r < contents.rows.size(); ++r) {
-        const QStringList &row = contents.rows[r];
-        std::vector<QByteArray> cells;
-        cells.reserve(size_t(columns));
-        for (qsizetype c = 0; c < columns; ++c) {
-            QByteArray cell = c < row.size() ? row.at(c).toUtf8() : QByteArray();
-            if (cell.size() > maxCountedTextBytes)
-                return refuse(tooLong(QStringLiteral("The text in row %1 of column %2").arg(r + 1).arg(c + 1),
-                                      cell.size(), maxCountedTextBytes));
-            cells.push_back(std::move(cell));
-        }
-        texts.cells.push_back(std::move(cells));
     }
 
     texts.backdropPath = contents.backdropPath.toUtf8();
@@ -157,9 +145,19 @@ std::optional<QByteArray> encode(const DocumentContents &contents, QString *what
     }
     out.int16(rows);
     out.int16(columns);
-    for (const std::vector<QByteArray> &row : texts->cells)
-        for (const QByteArray &cell : row)
+    for (int r = 0; r < rows; ++r) {
+        const QStringList &row = contents.rows[size_t(r)];
+        for (int c = 0; c < columns; ++c) {
+            const QByteArray cell = c < row.size() ? row.at(c).toUtf8() : QByteArray();
+            if (cell.size() > maxCountedTextBytes) {
+                if (whatDoesNotFit)
+                    *whatDoesNotFit = tooLong(QStringLiteral("The text in row %1 of column %2").arg(r + 1).arg(c + 1),
+                                              cell.size(), maxCountedTextBytes);
+                return std::nullopt;
+            }
             out.countedText(cell);
+        }
+    }
     out.shortString(texts->backdropPath);
     out.int16(columns);
     out.countedText(texts->printerInfo);
@@ -189,9 +187,14 @@ QString decodeText(QByteArrayView bytes)
 class ByteReader
 {
 public:
-    explicit ByteReader(QIODevice &in) : in_(in) {}
+    explicit ByteReader(QIODevice &in)
+        : in_(in)
+        , size_(in.size())
+        , consumed_(in.pos())
+    {
+    }
 
-    qint64 remaining() const { return std::max<qint64>(0, in_.size() - in_.pos()); }
+    qint64 remaining() const { return std::max<qint64>(0, size_ - consumed_); }
 
     bool int32(qint32 &value) { return readBigEndian(value); }
     bool int16(qint16 &value) { return readBigEndian(value); }
@@ -220,7 +223,7 @@ private:
     template <typename T> bool readBigEndian(T &value)
     {
         char buffer[sizeof(T)];
-        if (in_.read(buffer, qint64(sizeof(T))) != qint64(sizeof(T)))
+        if (!read(buffer, qint64(sizeof(T))))
             return false;
         value = qFromBigEndian<T>(buffer);
         return true;
@@ -234,13 +237,40 @@ private:
         if (remaining() < length)
             return false;
         char buffer[maxCountedTextBytes];
-        if (in_.read(buffer, length) != length)
+        if (!read(buffer, length))
             return false;
         text = decodeText(QByteArrayView(buffer, length));
         return true;
     }
 
+    // Reads through a buffer of its own: a table declares up to a billion
+    // cells, and a device read for each would take most of a minute.
+    bool read(char *to, qint64 count)
+    {
+        while (count > 0) {
+            if (at_ == filled_) {
+                const qint64 got = in_.read(buffer_, qint64(sizeof buffer_));
+                if (got <= 0)
+                    return false;
+                at_ = 0;
+                filled_ = got;
+            }
+            const qint64 take = std::min(count, filled_ - at_);
+            std::memcpy(to, buffer_ + at_, size_t(take));
+            at_ += take;
+            to += take;
+            count -= take;
+            consumed_ += take;
+        }
+        return true;
+    }
+
     QIODevice &in_;
+    qint64 size_;
+    qint64 consumed_;
+    char buffer_[64 * 1024];
+    qint64 at_ = 0;
+    qint64 filled_ = 0;
 };
 
 // Smallest number of bytes each repeated record can take, to test counts
@@ -304,11 +334,14 @@ std::optional<DocumentContents> decode(QIODevice &device, const DocumentContents
         return std::nullopt;
     result.rows.assign(size_t(rows), QStringList());
     for (QStringList &row : result.rows) {
-        row.reserve(columns);
+        // A row keeps its cells up to its last text; empty ones cost nothing.
         for (int c = 0; c < columns; ++c) {
             QString cell;
             if (!in.countedText(cell))
                 return std::nullopt;
+            if (cell.isEmpty())
+                continue;
+            row.resize(c);
             row.append(cell);
         }
     }
@@ -419,12 +452,19 @@ OpenResult open(const QString &path, const DocumentContents &current)
     QFile file;
     if (!OpenRegularFile(file, path))
         return {OpenStatus::CannotRead, QStringLiteral("Could not read the file ") + absolutePath, current, QImage()};
-    std::optional<DocumentContents> read = readFrom(file, current);
-    file.close();
-    if (!read)
-        return {OpenStatus::Invalid, QStringLiteral("Invalid saved Volvelle file"), current, QImage()};
-    QImage backimage = loadBackdrop(read->backdropPath, absolutePath);
-    return {OpenStatus::Opened, QString(), std::move(*read), std::move(backimage)};
+    try {
+        std::optional<DocumentContents> read = readFrom(file, current);
+        file.close();
+        if (!read)
+            return {OpenStatus::Invalid, QStringLiteral("Invalid saved Volvelle file"), current, QImage()};
+        QImage backimage = loadBackdrop(read->backdropPath, absolutePath);
+        return {OpenStatus::Opened, QString(), std::move(*read), std::move(backimage)};
+    } catch (const std::bad_alloc &) {
+        // What was read so far is freed as the exception leaves; the caller's
+        // document was never touched.
+        return {OpenStatus::NoMemory, QStringLiteral("There is not enough memory to open the file ") + absolutePath,
+                current, QImage()};
+    }
 }
 
 bool openInto(VolvelleDocument &document, const QString &path, QString *message)

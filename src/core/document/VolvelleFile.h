@@ -51,7 +51,8 @@ struct SaveResult
 // a failed save leaves any previous file as it was.
 SaveResult save(const DocumentContents &contents, const QString &path);
 
-enum class OpenStatus { Opened, CannotRead, Invalid };
+// NoMemory: the file holds more than this process can allocate.
+enum class OpenStatus { Opened, CannotRead, Invalid, NoMemory };
 struct OpenResult
 {
     OpenStatus status;

@@ -130,7 +130,12 @@ void applyPage(const QString &name, MakingSettings &settings)
                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = custom.match(name);
     const double w = match.captured(1).toDouble(), h = match.captured(2).toDouble();
-    if (!match.hasMatch() || !(w > 0) || !(h > 0) || w > 10000 || h > 10000) {
+    if (match.hasMatch() && (!IsValidPageSide(w) || !IsValidPageSide(h)))
+        throw CommandError{QStringLiteral("--page WIDTHxHEIGHTmm takes sides from %1 to %2 mm, not \"%3\"")
+                               .arg(SmallestPageSideMm)
+                               .arg(LargestPageSideMm)
+                               .arg(name)};
+    if (!match.hasMatch()) {
         QStringList names = MakingPageNames();
         names.removeLast();
         throw CommandError{QStringLiteral("--page must be one of %1 or WIDTHxHEIGHTmm, not \"%2\"")
@@ -155,14 +160,28 @@ std::vector<QByteArray> exportFiles(VolvelleDocument &document, const ExportRequ
     if (request.format == QLatin1String("pdf"))
         return {wheel.pdf(request.layer)};
     std::vector<QByteArray> files;
-    if (request.format == QLatin1String("png")) {
-        for (const QImage &page : wheel.pngPages(request.layer, request.size > 0 ? request.size : DefaultPng))
+    const bool png = request.format == QLatin1String("png");
+    const int size = request.size > 0 ? request.size
+                     : png            ? DefaultPng
+                                      : std::min(ParseImageSize(InitialImageSizeText(document.backimage())),
+                                                 LargestImageSize);
+    // A sheet's pictures are pages; a page as tall as a long custom page allows
+    // would be gigabytes.
+    const int largest = png ? LargestPng : LargestImageSize;
+    if (png || request.layer == MadeLayer::Sheet) {
+        const QSize pictureSize = wheel.pngSize(request.layer, std::max(size, SmallestPng));
+        if (pictureSize.height() > largest)
+            throw CommandError{QStringLiteral("the sheet would be a picture of %1 x %2 pixels; pictures are at most %3 "
+                                              "pixels on a side (choose a smaller --size or a shorter page)")
+                                   .arg(pictureSize.width())
+                                   .arg(pictureSize.height())
+                                   .arg(largest)};
+    }
+    if (png) {
+        for (const QImage &page : wheel.pngPages(request.layer, std::max(size, SmallestPng)))
             files.push_back(EncodePng(page));
         return files;
     }
-    const int size = request.size > 0 ? request.size
-                                      : std::min(ParseImageSize(InitialImageSizeText(document.backimage())),
-                                                 LargestImageSize);
     // A JPEG is the picture Export Volvelle writes.
     if (request.layer == MadeLayer::Sheet) {
         for (const QImage &page : wheel.pngPages(request.layer, size))

@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QPdfWriter>
 #include <QTextStream>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <algorithm>
 
@@ -271,6 +273,19 @@ QByteArray MadeWheel::pdf(MadeLayer layer)
     return buffer.data();
 }
 
+QSize MadePngSize(const MakingSettings &settings, MadeLayer layer, int pixels)
+{
+    if (pixels < 1)
+        return QSize();
+    if (layer != MadeLayer::Sheet)
+        return QSize(pixels, pixels);
+    const DiscSizes discs{settings.frontDiameterMm(), settings.textDiameterMm()};
+    double height = 1;
+    for (const MadePage &page : LayOutPages(layer, discs, settings.pageSize().size(QPageSize::Millimeter), false))
+        height = std::max(height, std::round(page.sizeMm.height() * pixels / page.sizeMm.width()));
+    return QSize(pixels, int(std::clamp(height, 1.0, double(INT_MAX))));
+}
+
 QImage MadeWheel::png(MadeLayer layer, int pixels)
 {
     std::vector<QImage> pages = pngPages(layer, pixels);
@@ -291,7 +306,7 @@ std::vector<QImage> MadeWheel::pngPages(MadeLayer layer, int pixels)
     }
     for (const MadePage &page : LayOutPages(layer, discs(), pageMm(), false)) {
         const double dotsPerMm = pixels / page.sizeMm.width();
-        QImage picture(pixels, std::max(1, int(std::lround(page.sizeMm.height() * dotsPerMm))), QImage::Format_RGB32);
+        QImage picture(pngSize(layer, pixels), QImage::Format_RGB32);
         if (picture.isNull())
             return {};
         picture.fill(Qt::white);

@@ -31,6 +31,10 @@ int MadePageCount(const MakingSettings &settings, MadeLayer layer, MadeFormat fo
 // diameter, drawn through the layer renderer's made layers with the grip's
 // pointer and row marks, and the cut lines (closed, never filled) on top.
 // Text keeps its point size on paper.
+// The size of the largest picture MadeWheel::pngPages makes: a disc is
+// square, a sheet page's height follows its page.
+QSize MadePngSize(const MakingSettings &settings, MadeLayer layer, int pixels);
+
 class MadeWheel
 {
 public:
@@ -56,6 +60,7 @@ public:
     std::vector<QImage> pngPages(MadeLayer layer, int pixels);
     // The first of them.
     QImage png(MadeLayer layer, int pixels);
+    QSize pngSize(MadeLayer layer, int pixels) const { return MadePngSize(settings_, layer, pixels); }
 
     // Looked at between cells: once set, the drawing stops, svg, pdf and png
     // give nothing and paintPages gives false. `abandon` is then called while

@@ -29,7 +29,7 @@ bool readCustomPage(const QString &value, QSizeF &size)
         return false;
     bool okW = false, okH = false;
     const double w = parts[0].toDouble(&okW), h = parts[1].toDouble(&okH);
-    if (!okW || !okH || !(w > 0) || !(h > 0) || w > kMaxLengthMm || h > kMaxLengthMm)
+    if (!okW || !okH || !IsValidPageSide(w) || !IsValidPageSide(h))
         return false;
     size = QSizeF(w, h);
     return true;
@@ -43,6 +43,11 @@ bool isMakingField(const QString &field)
 }
 
 } // namespace
+
+bool IsValidPageSide(double millimetres)
+{
+    return millimetres >= SmallestPageSideMm && millimetres <= LargestPageSideMm;
+}
 
 double Length::millimetres() const
 {

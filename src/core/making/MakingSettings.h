@@ -85,6 +85,12 @@ bool ParseGrip(const QString &word, Grip &grip);
 QString CutLinesWord(CutLines style);
 bool ParseCutLines(const QString &word, CutLines &style);
 
+// The sides a custom page may have, in millimetres: from a small card to
+// the widest paper plotters take.
+inline constexpr double SmallestPageSideMm = 50;
+inline constexpr double LargestPageSideMm = 2000;
+bool IsValidPageSide(double millimetres);
+
 // The page names offered, in the order offered; "Custom" last.
 QStringList MakingPageNames();
 // True for a name MakingPageNames offers other than "Custom".

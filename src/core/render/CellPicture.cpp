@@ -34,12 +34,17 @@ bool CanUseFonts()
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
 }
 
+bool IsValidTextSize(float points)
+{
+    return points == 0.0f || (points >= SmallestTextPoints && points <= LargestTextPoints);
+}
+
 QFont CellFont(const QString &family, float points, float textScale)
 {
     QFont font = QGuiApplication::font();
     if (!family.isEmpty() && QFontDatabase::hasFamily(family))
         font.setFamilies({family});
-    const float nominal = points > 0.0f ? points : defaultPoints;
+    const float nominal = points > 0.0f ? std::min(points, LargestTextPoints) : defaultPoints;
     float scaled = nominal * textScale;
     if (!(scaled >= smallestPixels)) // also catches NaN
         scaled = smallestPixels;
@@ -98,7 +103,7 @@ QString wordAround(const QString &text, int at)
 
 } // namespace
 
-qreal CellTextPainter::layOut(QTextLayout &layout, bool allLines) const
+qreal CellTextPainter::layOut(QTextLayout &layout) const
 {
     layout.setTextOption(option_);
     layout.beginLayout();
@@ -106,7 +111,7 @@ qreal CellTextPainter::layOut(QTextLayout &layout, bool allLines) const
     qreal firstAscent = -1.0;
     // Lines that would start below the cell cannot show; drawing stops there.
     const qreal lastTop = height_ - margin_;
-    while (allLines || top < lastTop) {
+    while (top < lastTop) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
@@ -126,11 +131,74 @@ void CellTextPainter::draw(QPainter &painter, const QString &text) const
     if (text.isEmpty() || !hasFont_)
         return;
     QTextLayout layout(withLineSeparators(text), font_, const_cast<QImage *>(&device_));
-    const QPointF at(margin_, layOut(layout, false));
+    const QPointF at(margin_, layOut(layout));
     if (outlines_)
         drawOutlines(painter, layout, at);
     else
         layout.draw(&painter, at);
+}
+
+// A line of a measured text, as a whole layout of the text would lay it out.
+struct CellTextPainter::MeasuredLine
+{
+    qsizetype length = 0; // characters, trailing spaces and separator included
+    qreal height = 0.0;
+    qreal ascent = 0.0;
+    qreal descent = 0.0;
+    qreal naturalWidth = 0.0;
+};
+
+namespace {
+
+// Characters past the last line taken from a window that must be laid out
+// with it, so that what follows the window (a word cut short, a glyph shaped
+// with its neighbour) cannot have changed where that line ends.
+constexpr qsizetype windowSpare = 16;
+// Lines laid out from one window, about; fewer keep the scans short, more
+// spread the cost of each layout.
+constexpr qsizetype linesPerWindow = 8;
+constexpr qsizetype smallestWindow = 64;
+
+} // namespace
+
+qsizetype CellTextPainter::linesFrom(const QString &text, qsizetype start, qsizetype &window,
+                                     std::vector<MeasuredLine> &lines) const
+{
+    // Qt lays a word longer than the line out by scanning the whole rest of
+    // the word for every line it breaks, so a long word laid out at once
+    // costs the square of its length. Lines need only the text they hold and
+    // a little more, so they are laid out a few at a time from a window of
+    // the text that grows until its first line ends well inside it.
+    for (;;) {
+        const qsizetype rest = text.size() - start;
+        const bool wholeRest = window >= rest;
+        const qsizetype end = wholeRest ? rest : window - windowSpare;
+        QTextLayout layout(wholeRest ? text.mid(start) : text.mid(start, window), font_,
+                           const_cast<QImage *>(&device_));
+        layout.setTextOption(option_);
+        layout.beginLayout();
+        qsizetype taken = 0;
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(wrapWidth_ > 0 ? wrapWidth_ : unwrappedWidth);
+            const qsizetype length = line.textLength();
+            // The rest of the text is all here: every line counts, the empty
+            // one after a closing line break too.
+            if (!wholeRest && (length <= 0 || taken + length >= end))
+                break;
+            lines.push_back({length, line.height(), line.ascent(), line.descent(), line.naturalTextWidth()});
+            taken += length;
+        }
+        layout.endLayout();
+        if (taken > 0 || wholeRest) {
+            const qsizetype perLine = lines.empty() ? smallestWindow : taken / qsizetype(lines.size()) + 1;
+            window = std::max(smallestWindow, linesPerWindow * perLine + windowSpare);
+            return taken;
+        }
+        window *= 2;
+    }
 }
 
 CellTextPainter::TextFit CellTextPainter::measure(const QString &text) const
@@ -139,24 +207,33 @@ CellTextPainter::TextFit CellTextPainter::measure(const QString &text) const
     if (text.isEmpty() || !hasFont_)
         return fit;
     const QString lines = withLineSeparators(text);
-    QTextLayout layout(lines, font_, const_cast<QImage *>(&device_));
-    const qreal shift = layOut(layout, true);
-    fit.lines = layout.lineCount();
     const qreal width = wrapWidth_ > 0 ? wrapWidth_ : 0.0;
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, lines);
-    for (int i = 0; i < fit.lines; ++i) {
-        const QTextLine line = layout.lineAt(i);
-        if (shift + line.y() + line.ascent() + line.descent() <= height_ + 0.01)
-            ++fit.linesInside;
-        if (line.naturalTextWidth() > width + 0.01)
-            fit.tooNarrow = true;
-        // A line may end only where the script allows a break (after a
-        // space, between ideographs); anywhere else a word was cut.
-        const int end = line.textStart() + line.textLength();
-        if (fit.brokenWord.isEmpty() && i + 1 < fit.lines && end > 0 && end < lines.size()) {
-            breaks.setPosition(end);
-            if (!breaks.isAtBoundary())
-                fit.brokenWord = wordAround(lines, end);
+    qreal top = 0.0;
+    qreal shift = 0.0;
+    qsizetype window = smallestWindow;
+    std::vector<MeasuredLine> laidOut;
+    for (qsizetype start = 0; start < lines.size();) {
+        laidOut.clear();
+        if (linesFrom(lines, start, window, laidOut) <= 0)
+            break;
+        for (const MeasuredLine &line : laidOut) {
+            if (fit.lines == 0) // the first baseline sits at the font's ascent below the top margin
+                shift = margin_ + ascent_ - line.ascent;
+            ++fit.lines;
+            if (shift + top + line.ascent + line.descent <= height_ + 0.01)
+                ++fit.linesInside;
+            if (line.naturalWidth > width + 0.01)
+                fit.tooNarrow = true;
+            top += line.height;
+            start += line.length;
+            // A line may end only where the script allows a break (after a
+            // space, between ideographs); anywhere else a word was cut.
+            if (fit.brokenWord.isEmpty() && start < lines.size()) {
+                breaks.setPosition(start);
+                if (!breaks.isAtBoundary())
+                    fit.brokenWord = wordAround(lines, start);
+            }
         }
     }
     return fit;

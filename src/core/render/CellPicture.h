@@ -6,11 +6,18 @@
 #include <QSizeF>
 #include <QString>
 #include <QTextOption>
+#include <vector>
 
 // The font of a column's cells: the named family (the default font when the
 // name is empty or the system lacks it) at points x textScale, where a size of
 // 0 stands for the default 12 points.
 QFont CellFont(const QString &family, float points, float textScale);
+
+// Text sizes a column may have: 0 for the default, else 1 to 1000 points
+// (letters about 35 cm high); larger ones are drawn at the largest.
+inline constexpr float SmallestTextPoints = 1.0f;
+inline constexpr float LargestTextPoints = 1000.0f;
+bool IsValidTextSize(float points);
 
 // Whether text can be laid out and drawn: fonts need the font database,
 // which only a GUI application has (the offscreen platform will do).
@@ -55,9 +62,16 @@ public:
     QSizeF neededSize(const QString &text) const;
 
 private:
-    // Lays out the lines that can show (every line when `allLines`) the one
-    // way draw does; returns where the first line's top goes.
-    qreal layOut(class QTextLayout &layout, bool allLines) const;
+    // Lays out the lines that can show; returns where the first line's top goes.
+    qreal layOut(class QTextLayout &layout) const;
+    // Appends lines of `text` from `start` on, laid out from a window of the
+    // text (`window` characters, grown as needed and then set for the next
+    // call) exactly as a layout of the whole text lays them out, so a text
+    // of any length is measured in time linear in it. Returns the characters
+    // the lines take; 0 at the end.
+    struct MeasuredLine;
+    qsizetype linesFrom(const QString &text, qsizetype start, qsizetype &window,
+                        std::vector<MeasuredLine> &lines) const;
     void drawOutlines(QPainter &painter, const class QTextLayout &layout, const QPointF &at) const;
 
     QImage device_; // a 72-per-inch device fonts are measured on

@@ -4,6 +4,7 @@
 #include "core/render/CellPicture.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <cmath>
 #include <optional>
@@ -33,6 +34,13 @@ class ColumnFit
 public:
     ColumnFit(const Box &box, double radius)
     {
+        if (!IsValidTextSize(box.boxtextsize)) {
+            sizeProblem_ = QStringLiteral("its text size of %1 points is outside %2 to %3 points")
+                               .arg(double(box.boxtextsize))
+                               .arg(double(SmallestTextPoints))
+                               .arg(double(LargestTextPoints));
+            return;
+        }
         const double width = radius * double(box.boxdx);
         const double height = radius * double(box.boxdy);
         const bool drawable = width >= 1.0 && height >= 1.0 && width <= largestCellPoints
@@ -48,40 +56,87 @@ public:
     // Empty when the text fits.
     QString reason(const QString &text)
     {
+        if (!sizeProblem_.isEmpty())
+            return sizeProblem_;
         if (!cell_)
             return QStringLiteral("the window is too small for any text");
+        // Long texts take a while to lay out; one repeated down a column is
+        // measured once.
+        const bool remembered = text.size() >= longText;
+        if (remembered) {
+            const auto known = longTextReasons_.constFind(text);
+            if (known != longTextReasons_.constEnd())
+                return *known;
+        }
         const CellTextPainter::TextFit fit = cell_->measure(text);
-        return fit.fits() ? QString() : describe(fit);
+        const QString reason = fit.fits() ? QString() : describe(fit);
+        if (remembered)
+            longTextReasons_.insert(text, reason);
+        return reason;
     }
 
 private:
+    static constexpr qsizetype longText = 256;
+
     std::optional<CellTextPainter> cell_;
+    QString sizeProblem_;
+    QHash<QString, QString> longTextReasons_;
 };
 
 } // namespace
 
-std::vector<MisfitCell> CheckFit(const VolvelleDocument &document, const Length &diameter)
+struct FitCheckInParts::Column
 {
-    std::vector<MisfitCell> misfits;
-    if (!CanUseFonts())
-        return misfits;
-    const double radius = diameter.points() / 2.0;
-    const int columns = std::min(document.columns(), int(document.boxes().size()));
-    for (int column = 0; column < columns; ++column) {
-        const Box &box = document.box(column);
-        if (box.boxpictureflag)
+    ColumnFit fit;
+};
+
+FitCheckInParts::FitCheckInParts(const VolvelleDocument &document, const Length &diameter)
+    : document_(document)
+    , radius_(diameter.points() / 2.0)
+    , canMeasure_(CanUseFonts())
+{
+}
+
+FitCheckInParts::~FitCheckInParts() = default;
+
+bool FitCheckInParts::run(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const int columns = std::min(document_.columns(), int(document_.boxes().size()));
+    int sinceClock = 0;
+    while (canMeasure_ && column_ < columns) {
+        const Box &box = document_.box(column_);
+        if (box.boxpictureflag || row_ >= document_.rows()) {
+            ++column_;
+            row_ = 0;
+            fit_.reset();
             continue;
-        ColumnFit fit(box, radius);
-        for (int row = 0; row < document.rows(); ++row) {
-            const QString text = document.cell(row, column);
-            if (text.isEmpty())
-                continue;
-            const QString reason = fit.reason(text);
+        }
+        if (!fit_)
+            fit_ = std::make_unique<Column>(Column{ColumnFit(box, radius_)});
+        const QString text = document_.cell(row_, column_);
+        if (!text.isEmpty()) {
+            const QString reason = fit_->fit.reason(text);
             if (!reason.isEmpty())
-                misfits.push_back({row, column, reason});
+                misfits_.push_back({row_, column_, reason});
+        }
+        ++row_;
+        // The clock is read now and then: most cells take microseconds.
+        if (milliseconds >= 0 && ++sinceClock >= 64) {
+            sinceClock = 0;
+            if (clock.elapsed() >= milliseconds)
+                return false;
         }
     }
-    return misfits;
+    return true;
+}
+
+std::vector<MisfitCell> CheckFit(const VolvelleDocument &document, const Length &diameter)
+{
+    FitCheckInParts check(document, diameter);
+    check.run(-1);
+    return check.misfits();
 }
 
 QString CheckCellFit(const VolvelleDocument &document, const Length &diameter, int row, int column)

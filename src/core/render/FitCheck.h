@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPoint>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class VolvelleDocument;
@@ -25,6 +26,35 @@ struct MisfitCell
 // its window and no word is broken across lines. Picture cells always fit.
 // Needs a GUI application for its fonts (the offscreen platform will do).
 std::vector<MisfitCell> CheckFit(const VolvelleDocument &document, const Length &diameter);
+
+// The same check done a part at a time, so that a window stays responsive
+// while a large table is checked. The document must not change between parts
+// (start a new check when it does).
+class FitCheckInParts
+{
+public:
+    FitCheckInParts(const VolvelleDocument &document, const Length &diameter);
+    ~FitCheckInParts();
+    FitCheckInParts(const FitCheckInParts &) = delete;
+    FitCheckInParts &operator=(const FitCheckInParts &) = delete;
+
+    // Checks cells for about `milliseconds` (all of them when negative); true
+    // once every cell is checked.
+    bool run(int milliseconds);
+    // What was found so far, in the order CheckFit gives.
+    const std::vector<MisfitCell> &misfits() const { return misfits_; }
+
+private:
+    struct Column;
+
+    const VolvelleDocument &document_;
+    double radius_;
+    bool canMeasure_;
+    int column_ = 0;
+    int row_ = 0;
+    std::unique_ptr<Column> fit_;
+    std::vector<MisfitCell> misfits_;
+};
 
 // The same check for one cell, so that an edit need not measure them all:
 // what does not fit, or an empty text when the cell fits.

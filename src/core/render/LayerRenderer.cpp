@@ -6,8 +6,10 @@
 #include "core/files/SafeFiles.h"
 #include "core/render/CellPicture.h"
 #include "core/render/NamedPictures.h"
+#include "core/render/PictureCache.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -33,6 +35,8 @@ const QColor fallbackHighlight(48, 140, 198);
 constexpr float largestCellInDiameters = 2.0f;
 constexpr float largestImageEdge = 32767.0f;
 constexpr double cellMarginPixels = 3.0;
+// The finest a picture in a cell of a made wheel is printed.
+constexpr double pictureDotsPerInch = 300.0;
 // Glyphs up to this many pixels are rendered once and kept by Qt.
 constexpr int largestCachedGlyph = 256;
 
@@ -50,6 +54,22 @@ int copyStride(double reachPixels, int rows)
         return 1;
     const double angle = 2.0 * std::asin(copySkipPixels / (2.0 * reachPixels));
     return std::max(1, int(std::ceil(angle / step)));
+}
+
+// A row's cell on a text picture is covered by the next row's cell but for a
+// sliver as wide as the turn between them moves it. Where that is below this
+// many pixels, only every how-many-th row is drawn so that the slivers drawn
+// are this wide: the rows left out could show only as slivers thinner than
+// that, which the drawn ones take the place of. The last row, which lies on
+// top, is always drawn.
+constexpr double hiddenSliverPixels = 2.0;
+
+int hiddenRowStride(double reachPixels, int rows)
+{
+    const double moved = 2.0 * reachPixels * std::sin(M_PI / rows);
+    if (!(moved > 0.0) || moved >= hiddenSliverPixels)
+        return 1;
+    return std::max(1, int(std::min(double(rows), std::floor(hiddenSliverPixels / moved))));
 }
 
 QColor defaultHighlight()
@@ -161,6 +181,7 @@ LayerRenderer::LayerRenderer(VolvelleDocument &document, const QColor &highlight
     , highlight_(highlight)
 {
     raiseGlyphCacheLimit();
+    watchDocument();
 }
 
 LayerRenderer::~LayerRenderer() = default;
@@ -360,33 +381,141 @@ QImage LayerRenderer::CreateMadeTextPicture(int size, float textScale)
     return textPage(size, textScale, -1, true);
 }
 
+// The last text picture, what it was drawn from, and the cells whose text
+// changed since (the document reports them); anything else that changed the
+// document makes it stale.
+struct LayerRenderer::TextCache
+{
+    QImage page;
+    int size = 0;
+    float textScale = 0.0f;
+    bool made = false;
+    int rows = -1;
+    QString theFile;
+    std::vector<Box> boxes;
+    bool stale = true;
+    std::vector<QPoint> changedCells; // QPoint(column, row)
+};
+
+namespace {
+
+// More changed cells than this are drawn again with everything else.
+constexpr qsizetype mostCellsRedrawn = 64;
+
+bool sameBoxes(const std::vector<Box> &a, const std::vector<Box> &b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const Box &x, const Box &y) {
+               return x.sameSavedFields(y);
+           });
+}
+
+} // namespace
+
+void LayerRenderer::watchDocument()
+{
+    textCache_ = std::make_unique<TextCache>();
+    watcher_ = std::make_unique<QObject>();
+    QObject *context = watcher_.get();
+    const auto stale = [this] { textCache_->stale = true; };
+    QObject::connect(&document_, &QAbstractItemModel::dataChanged, context,
+                     [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
+                         TextCache &cache = *textCache_;
+                         if (cache.stale || !VolvelleDocument::IsTextChange(roles))
+                             return;
+                         const qsizetype cells = qsizetype(bottomRight.row() - topLeft.row() + 1)
+                                                 * (bottomRight.column() - topLeft.column() + 1);
+                         if (cells + qsizetype(cache.changedCells.size()) > mostCellsRedrawn) {
+                             cache.stale = true;
+                             return;
+                         }
+                         for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+                             for (int column = topLeft.column(); column <= bottomRight.column(); ++column)
+                                 cache.changedCells.emplace_back(column, row);
+                     });
+    QObject::connect(&document_, &QAbstractItemModel::modelReset, context, stale);
+    QObject::connect(&document_, &QAbstractItemModel::rowsInserted, context, stale);
+    QObject::connect(&document_, &QAbstractItemModel::rowsRemoved, context, stale);
+    QObject::connect(&document_, &QAbstractItemModel::rowsMoved, context, stale);
+    QObject::connect(&document_, &QAbstractItemModel::columnsInserted, context, stale);
+    QObject::connect(&document_, &QAbstractItemModel::columnsRemoved, context, stale);
+    QObject::connect(&document_, &QAbstractItemModel::layoutChanged, context, stale);
+    QObject::connect(&document_, &VolvelleDocument::layoutContentChanged, context, stale);
+}
+
 QImage LayerRenderer::textPage(int size, float textScale, int curbox, bool made)
 {
     CreatePolylineList(document_, curbox, highlight_, currentList_);
-    QImage page = blankPage(size);
-    if (page.isNull())
-        return page;
+    TextCache &last = *textCache_;
+    const bool sameScene = !last.stale && !last.page.isNull() && last.size == size && last.textScale == textScale
+                           && last.made == made && last.rows == document_.rows()
+                           && last.theFile == document_.theFile() && sameBoxes(last.boxes, document_.boxes());
+    if (sameScene && last.changedCells.empty())
+        return last.page;
+
     // A placeholder made before the bands start, so they only read it.
     for (const Box &box : document_.boxes()) {
         if (box.boxpictureflag && errorPicture_.isNull())
             errorPicture_ = MakePlaceholderPicture();
     }
-    const int bands = bandsFor(size);
-    uchar *bits = page.bits();
-    paintInBands(bands, cancel_ != nullptr, [&](int band) {
-        const int top = size * band / bands;
-        const int bottom = size * (band + 1) / bands;
-        QImage part(bits + qsizetype(top) * page.bytesPerLine(), size, bottom - top, page.bytesPerLine(),
-                    page.format());
-        paintTextBand(part, size, top, textScale, made);
-    });
-    if (cancelled())
+    const std::unique_ptr<PictureCache> pictures = pictureCacheForOneDrawing();
+    QImage page;
+    if (sameScene && qsizetype(last.changedCells.size()) <= mostCellsRedrawn) {
+        // Only some cells' text changed: what lies around each is drawn again.
+        page = last.page;
+        for (const QRect &area : changedCellAreas(size, last.changedCells))
+            paintTextArea(page, size, 0, area, textScale, made, *pictures);
+    } else {
+        page = blankPage(size);
+        if (page.isNull())
+            return page;
+        const int bands = bandsFor(size);
+        uchar *bits = page.bits();
+        paintInBands(bands, cancel_ != nullptr, [&](int band) {
+            const int top = size * band / bands;
+            const int bottom = size * (band + 1) / bands;
+            QImage part(bits + qsizetype(top) * page.bytesPerLine(), size, bottom - top, page.bytesPerLine(),
+                        page.format());
+            paintTextArea(part, size, top, QRect(0, top, size, bottom - top), textScale, made, *pictures);
+        });
+    }
+    if (cancelled()) {
+        last = TextCache();
         return QImage();
+    }
+    last.page = page;
+    last.size = size;
+    last.textScale = textScale;
+    last.made = made;
+    last.rows = document_.rows();
+    last.theFile = document_.theFile();
+    last.boxes = document_.boxes();
+    last.stale = false;
+    last.changedCells.clear();
     return page;
 }
 
+std::vector<QRect> LayerRenderer::changedCellAreas(int size, const std::vector<QPoint> &cells)
+{
+    std::vector<QRect> areas;
+    const QRect pageArea(0, 0, size, size);
+    for (const QPoint &changed : cells) {
+        QRectF cellArea;
+        forEachCell(
+            size, false, QRectF(),
+            [&](int column, const Box &, int width, int height) {
+                cellArea = QRectF(0, 0, width, height);
+                return column == changed.x();
+            },
+            [&](int row, const QString &, const QTransform &place) {
+                if (row == changed.y())
+                    areas.push_back(place.mapRect(cellArea).toAlignedRect().adjusted(-2, -2, 2, 2) & pageArea);
+            });
+    }
+    return areas;
+}
+
 template <typename Column, typename Cell>
-void LayerRenderer::forEachCell(int size, Column &&column, Cell &&cell)
+void LayerRenderer::forEachCell(int size, bool skipHidden, const QRectF &area, Column &&column, Cell &&cell)
 {
     const int rows = document_.rows();
     if (rows == 0)
@@ -417,10 +546,13 @@ void LayerRenderer::forEachCell(int size, Column &&column, Cell &&cell)
         if (line.npoints < 3)
             continue;
         const RowCopies copies(line, rows);
+        const int stride = skipHidden ? hiddenRowStride(double(copies.farthestReach()) * double(radius), rows) : 1;
         float xs[5];
         float ys[5];
         float a = 0.0f;
         for (int j = 0; j < rows; ++j, a += step) {
+            if (stride > 1 && j % stride != 0 && j != rows - 1)
+                continue;
             if (cancelled())
                 return;
             if (j == 0) {
@@ -439,6 +571,10 @@ void LayerRenderer::forEachCell(int size, Column &&column, Cell &&cell)
             const float theta = a + box.boxorientation;
             if (!cellMayShow(x, y, reach, size) || !std::isfinite(theta))
                 continue;
+            if (!area.isNull()
+                && (x + reach < area.left() || x - reach > area.right() || y + reach < area.top()
+                    || y - reach > area.bottom()))
+                continue;
 
             // Turned counter-clockwise on the page, which is -theta with y down.
             QTransform place = QTransform::fromTranslate(std::trunc(x), std::trunc(y));
@@ -449,23 +585,20 @@ void LayerRenderer::forEachCell(int size, Column &&column, Cell &&cell)
     }
 }
 
-const QImage &LayerRenderer::PictureCache::get(LayerRenderer &renderer, const QString &name)
+std::unique_ptr<PictureCache> LayerRenderer::pictureCacheForOneDrawing()
 {
-    // Cells in a row often name the same picture; only the last one read is
-    // kept, so a wheel of large photographs never holds them all at once.
-    if (picture.isNull() || name != this->name) {
-        picture = renderer.GetNamedPicture(name);
-        this->name = name;
-    }
-    return picture;
+    return std::make_unique<PictureCache>([this](const QString &name) { return GetNamedPicture(name); });
 }
 
-void LayerRenderer::paintTextBand(QImage &band, int size, int top, float textScale, bool made)
+void LayerRenderer::paintTextArea(QImage &image, int size, int top, const QRect &area, float textScale, bool made,
+                                  PictureCache &pictures)
 {
     const int r = size / 2;
     const QTransform shift = QTransform::fromTranslate(0, -top);
-    QPainter painter(&band);
+    QPainter painter(&image);
     painter.setTransform(shift);
+    painter.setClipRect(area);
+    painter.fillRect(area, Qt::white);
     if (!made) {
         painter.setPen(Qt::black);
         drawOvalOutline(painter, 0, 0, 2 * r, 2 * r);
@@ -475,29 +608,28 @@ void LayerRenderer::paintTextBand(QImage &band, int size, int top, float textSca
 
     const bool canWrite = CanUseFonts();
     std::unique_ptr<CellPicture> cell;
-    bool pictures = false;
+    bool showsPictures = false;
     QRectF cellArea;
-    // The band's own pixels (a cell's edge pixel may take a little of its neighbour).
-    const QRectF bandArea(-1.0, top - 1.0, size + 2.0, band.height() + 2.0);
-    PictureCache pictureCache;
+    // The area's own pixels (a cell's edge pixel may take a little of its neighbour).
+    const QRectF drawnArea = QRectF(area).adjusted(-1.0, -1.0, 1.0, 1.0);
     forEachCell(
-        size,
+        size, true, drawnArea,
         [&](int, const Box &box, int width, int height) {
             cell = made ? std::make_unique<CellPicture>(width, height, cellMarginPixels * double(textScale))
                         : std::make_unique<CellPicture>(width, height);
             if (!cell->isValid())
                 return false;
-            pictures = box.boxpictureflag;
-            if (canWrite && !pictures)
+            showsPictures = box.boxpictureflag;
+            if (canWrite && !showsPictures)
                 cell->setFont(CellFont(box.boxtextfont, box.boxtextsize, textScale));
             cellArea = QRectF(0, 0, width, height);
             return true;
         },
         [&](int, const QString &text, const QTransform &place) {
-            if (!place.mapRect(cellArea).intersects(bandArea))
-                return; // wholly off the band: nothing of it would show
-            if (pictures)
-                cell->showPicture(pictureCache.get(*this, text));
+            if (!place.mapRect(cellArea).intersects(drawnArea))
+                return; // wholly off the area: nothing of it would show
+            if (showsPictures)
+                cell->showPicture(pictures.get(text));
             else
                 cell->showText(text);
             painter.setTransform(place * shift);
@@ -525,11 +657,21 @@ void LayerRenderer::PaintMadeText(CellCanvas &canvas, int size, float textScale,
     std::unique_ptr<CellTextPainter> textPainter;
     QSize cellSize;
     bool pictures = false;
-    PictureCache pictureCache;
+    const std::unique_ptr<PictureCache> pictureCache = pictureCacheForOneDrawing();
+    // A picture larger than its cell needs at print resolution is drawn
+    // scaled down, once per name and column: vector outputs embed every
+    // picture they draw, and a photograph drawn into many small cells would
+    // otherwise be embedded whole each time.
+    QSize mostPicturePixels;
+    QHash<QString, QImage> scaledPictures;
     forEachCell(
-        size,
+        size, false, QRectF(),
         [&](int, const Box &box, int width, int height) {
             cellSize = QSize(width, height);
+            const double pixelsPerLayerPixel = pictureDotsPerInch / 72.0 / std::max(double(textScale), 1e-6);
+            mostPicturePixels = QSize(int(std::ceil(std::min(width * pixelsPerLayerPixel, double(largestImageEdge)))),
+                                      int(std::ceil(std::min(height * pixelsPerLayerPixel, double(largestImageEdge)))));
+            scaledPictures.clear();
             pictures = box.boxpictureflag;
             textPainter = std::make_unique<CellTextPainter>(width, height);
             textPainter->setOutlines(outlines);
@@ -545,7 +687,15 @@ void LayerRenderer::PaintMadeText(CellCanvas &canvas, int size, float textScale,
             painter.fillRect(area, Qt::white);
             if (pictures) {
                 painter.setRenderHint(QPainter::SmoothPixmapTransform);
-                const QImage &picture = pictureCache.get(*this, text);
+                QImage picture = scaledPictures.value(text);
+                if (picture.isNull()) {
+                    picture = pictureCache->get(text);
+                    if (picture.width() > mostPicturePixels.width() || picture.height() > mostPicturePixels.height())
+                        picture = picture.scaled(std::min(picture.width(), mostPicturePixels.width()),
+                                                 std::min(picture.height(), mostPicturePixels.height()),
+                                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                    scaledPictures.insert(text, picture);
+                }
                 painter.drawImage(area, picture, QRectF(picture.rect()));
             } else {
                 painter.setPen(Qt::black);

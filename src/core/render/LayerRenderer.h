@@ -4,10 +4,14 @@
 
 #include <QColor>
 #include <QImage>
+#include <QObject>
+#include <QRect>
 #include <QTransform>
 #include <atomic>
 #include <memory>
+#include <vector>
 
+class PictureCache;
 class QPainter;
 class TwoDConverter;
 class VolvelleDocument;
@@ -91,24 +95,29 @@ public:
     QColor highlight() const { return highlight_; }
 
 private:
-    // The last picture a picture-mode cell named, kept by one painting thread.
-    struct PictureCache
-    {
-        const QImage &get(LayerRenderer &renderer, const QString &name);
-        QString name;
-        QImage picture;
-    };
+    // The pictures of one drawing, read once each and shared by its threads.
+    std::unique_ptr<PictureCache> pictureCacheForOneDrawing();
 
-    // The outline, pivot and every row's cells that reach the band, which
-    // holds the page's rows from `top` down; `made` as CreateMadeTextPicture.
-    void paintTextBand(QImage &band, int size, int top, float textScale, bool made);
+    // White, then the outline, pivot and every row's cells that reach
+    // `area` (page pixels), on an image that holds the page's rows from `top`
+    // down; `made` as CreateMadeTextPicture.
+    void paintTextArea(QImage &image, int size, int top, const QRect &area, float textScale, bool made,
+                       PictureCache &pictures);
+    // The text picture, drawn again only where cells changed since the last
+    // one when nothing else did.
     QImage textPage(int size, float textScale, int curbox, bool made);
+    // The page pixels that the given cells (QPoint(column, row)) cover.
+    std::vector<QRect> changedCellAreas(int size, const std::vector<QPoint> &cells);
+    // Follows the document's changes for the kept text picture.
+    void watchDocument();
     // Calls column(index, box, width, height) for each column whose cells can
     // be drawn (false skips it), then cell(row, text, place) for each row's
     // cell that may show on a page of `size`, place turning the cell's own
-    // coordinates into the page's.
+    // coordinates into the page's. With `skipHidden`, rows whose cells could
+    // show only as slivers too thin to see are left out; with a non-null
+    // `area`, only cells that may reach it.
     template <typename Column, typename Cell>
-    void forEachCell(int size, Column &&column, Cell &&cell);
+    void forEachCell(int size, bool skipHidden, const QRectF &area, Column &&column, Cell &&cell);
     // The backdrop, the disc's outline and the pivot mark.
     void drawDisc(QPainter &painter, int size) const;
     // Boxes `from` to `to` - 1, each followed by its light-grey copy for every
@@ -124,6 +133,9 @@ private:
 
     struct Canvas;
     std::unique_ptr<Canvas> canvas_;
+    struct TextCache;
+    std::unique_ptr<TextCache> textCache_;
+    std::unique_ptr<QObject> watcher_; // the connections to the document's signals
 
     VolvelleDocument &document_;
     PolyLineList currentList_;

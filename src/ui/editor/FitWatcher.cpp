@@ -43,22 +43,38 @@ FitWatcher::FitWatcher(VolvelleDocument &document, QObject *parent)
     pending_.start();
 }
 
+FitWatcher::~FitWatcher() = default;
+
 const FitReport &FitWatcher::report()
 {
     if (pending_.isActive()) {
         pending_.stop();
+        finishing_ = true;
         recheck();
+        finishing_ = false;
     }
     return report_;
 }
 
 void FitWatcher::recheck()
 {
-    if (wholeCheckDue_)
-        checkWhole();
-    else
-        checkEditedCells();
-    wholeCheckDue_ = false;
+    if (wholeCheckDue_) {
+        wholeCheck_ = std::make_unique<FitCheckInParts>(document_,
+                                                        MakingSettingsFromText(document_.printerInfo()).diameter);
+        wholeCheckDue_ = false;
+    }
+    if (wholeCheck_) {
+        // A large table is checked a slice at a time between the window's
+        // events; the notes change once the whole check is done.
+        if (!wholeCheck_->run(finishing_ ? -1 : sliceMilliseconds)) {
+            pending_.start();
+            return;
+        }
+        report_ = FitReport(wholeCheck_->misfits());
+        wholeCheck_.reset();
+    }
+    // Cells edited while the whole check ran may lie behind where it was.
+    checkEditedCells();
     editedCells_.clear();
     QHash<QPoint, QString> notes;
     const QHash<QPoint, QString> &reasons = report_.reasons();
@@ -66,11 +82,6 @@ void FitWatcher::recheck()
         notes.insert(it.key(), QStringLiteral("Does not fit: ") + it.value());
     document_.setCellNotes(notes);
     emit reportChanged(report_);
-}
-
-void FitWatcher::checkWhole()
-{
-    report_ = FitReport(CheckFit(document_, MakingSettingsFromText(document_.printerInfo()).diameter));
 }
 
 void FitWatcher::checkEditedCells()

@@ -1,5 +1,6 @@
 #include "ui/output/MakingDialog.h"
 
+#include "core/making/MadeWheel.h"
 #include "core/making/PngEncoder.h"
 #include "ui/prompts/Prompts.h"
 
@@ -53,7 +54,7 @@ MakingDialog::MakingDialog(const MakingSettings &settings, Prompts &prompts, QWi
     customHeight_ = new QDoubleSpinBox(this);
     customHeight_->setObjectName(QStringLiteral("CustomHeight"));
     for (QDoubleSpinBox *side : {customWidth_, customHeight_}) {
-        side->setRange(10, 10000);
+        side->setRange(SmallestPageSideMm, LargestPageSideMm);
         side->setDecimals(1);
         side->setSuffix(QStringLiteral(" mm"));
         custom->addWidget(side);
@@ -160,6 +161,15 @@ void MakingDialog::tryAccept()
         QString message = DoesNotFitMessage(chosen, layer());
         message[0] = message[0].toUpper();
         prompts_.showMessage(this, message + QStringLiteral(". Choose a larger page or a smaller diameter."));
+        return;
+    }
+    const QSize picture = MadePngSize(chosen, layer(), pngPixels());
+    if (format() == Format::Png && picture.height() > LargestPng) {
+        prompts_.showMessage(this, QStringLiteral("The sheet would be a picture of %1 x %2 pixels; pictures are at most "
+                                                  "%3 pixels on a side. Choose a smaller PNG size or a shorter page.")
+                                       .arg(picture.width())
+                                       .arg(picture.height())
+                                       .arg(LargestPng));
         return;
     }
     settings_ = chosen;

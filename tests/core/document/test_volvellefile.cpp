@@ -122,8 +122,10 @@ void compareContents(const DocumentContents &actual, const DocumentContents &exp
 {
     QCOMPARE(actual.headings, expected.headings);
     QCOMPARE(actual.rows.size(), expected.rows.size());
+    // A row may leave out its empty cells at the end.
     for (size_t r = 0; r < expected.rows.size(); ++r)
-        QCOMPARE(actual.rows[r], expected.rows[r]);
+        for (qsizetype c = 0; c < expected.headings.size(); ++c)
+            QCOMPARE(actual.rows[r].value(c), expected.rows[r].value(c));
     QCOMPARE(actual.boxes.size(), expected.boxes.size());
     for (size_t i = 0; i < expected.boxes.size(); ++i)
         QVERIFY2(actual.boxes[i].sameSavedFields(expected.boxes[i]), qPrintable(QString::number(i)));
@@ -575,7 +577,7 @@ void TestVolvelleFile::saveFailureReportsPathAndKeepsPreviousFile()
     const QString partial = dir.filePath(QStringLiteral("partial.vol"));
     QVERIFY(writeFile(partial, previousContent));
     DocumentContents big = newContents();
-    big.rows[0][0] = QString(20000, QLatin1Char('b'));
+    big.rows[0] = QStringList{QString(20000, QLatin1Char('b'))};
     ScopedFileSizeLimit limit(1000);
     QVERIFY(limit.ok());
     result = VolvelleFile::save(big, partial);
@@ -616,7 +618,7 @@ void TestVolvelleFile::openReportsUnreadableAndInvalidFiles()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     DocumentContents current = newContents();
-    current.rows[0][0] = QStringLiteral("typed");
+    current.rows[0] = QStringList{QStringLiteral("typed")};
 
     const QString missing = dir.filePath(QStringLiteral("missing.vol"));
     VolvelleFile::OpenResult result = VolvelleFile::open(missing, current);

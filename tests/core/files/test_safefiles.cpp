@@ -76,7 +76,7 @@ bool writeFile(const QString &path, const QByteArray &content)
 DocumentContents documentOfAbout(int bytes)
 {
     DocumentContents contents = VolvelleDocument().contents();
-    contents.rows[0][0] = QString(bytes, QLatin1Char('w'));
+    contents.rows[0] = QStringList{QString(bytes, QLatin1Char('w'))};
     return contents;
 }
 

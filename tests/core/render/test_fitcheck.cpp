@@ -1,9 +1,11 @@
 #include "core/document/VolvelleDocument.h"
+#include "core/render/CellPicture.h"
 #include "core/render/FitCheck.h"
 #include "support/BoxFixtures.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Box)
@@ -111,6 +113,73 @@ private slots:
         // The same notes again change nothing.
         document.setCellNotes({{QPoint(0, 1), QStringLiteral("Does not fit: too long")}});
         QCOMPARE(changed.size(), 1);
+    }
+
+    // Long texts are measured a few lines at a time; the lines must be those
+    // of one layout of the whole text, as the drawing lays it out.
+    void longTextsAreMeasuredAsOneLayoutWouldLayThemOut_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString word(32767, QLatin1Char('w'));
+        QTest::newRow("the longest word a cell holds") << word;
+        QTest::newRow("words around a long one")
+            << QStringLiteral("Monday Tuesday ") + QString(3000, QLatin1Char('m')) + QStringLiteral(" Wednesday");
+        QString sentences;
+        for (int i = 0; i < 400; ++i)
+            sentences += QStringLiteral("Week %1 starts on a Monday, \u00e9t\u00e9 \u65e5\u66dc\u65e5. ").arg(i);
+        QTest::newRow("many short words") << sentences;
+        QTest::newRow("line breaks and a break at the end")
+            << QStringLiteral("one\n\ntwo ") + QString(500, QLatin1Char('x')) + QStringLiteral("\n");
+        QTest::newRow("right to left")
+            << QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd ").repeated(200);
+    }
+
+    void longTextsAreMeasuredAsOneLayoutWouldLayThemOut()
+    {
+        QFETCH(QString, text);
+        const int width = 102;
+        const int height = 25;
+        CellTextPainter cell(width, height);
+        const QFont font = CellFont(QString(), 9.0f, 1.0f);
+        cell.setFont(font);
+        const CellTextPainter::TextFit fit = cell.measure(text);
+
+        // The whole text in one layout, on a device of 72 per inch as the cell's.
+        QImage device(1, 1, QImage::Format_RGB32);
+        device.setDotsPerMeterX(2835);
+        device.setDotsPerMeterY(2835);
+        QString lines = text;
+        lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(lines, QFont(font, &device), &device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int count = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width - 6);
+            ++count;
+        }
+        layout.endLayout();
+        QCOMPARE(fit.lines, count);
+        QVERIFY(fit.linesInside >= 1 && fit.linesInside < fit.lines);
+    }
+
+    void textSizesOutsideTheirRangeDoNotFit()
+    {
+        for (const float points : {1e10f, 1001.0f, 0.5f, -4.0f}) {
+            VolvelleDocument document;
+            Box box = makeBox(-0.8f, 0.0f, 0.4f, 0.1f);
+            box.boxtextsize = points;
+            fill(document, box, {QStringLiteral("a")});
+            const std::vector<MisfitCell> misfits = CheckFit(document, millimetres(180));
+            QCOMPARE(int(misfits.size()), 1);
+            QVERIFY2(misfits.front().reason.contains(QStringLiteral("outside 1 to 1000 points")),
+                     qPrintable(misfits.front().reason));
+        }
+        for (const float points : {0.0f, 1.0f, 1000.0f})
+            QVERIFY(IsValidTextSize(points));
     }
 
     void theReportFindsEachCell()

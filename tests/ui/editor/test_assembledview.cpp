@@ -279,6 +279,34 @@ private slots:
         QVERIFY(!marked(1));
     }
 
+    // A whole check of a large table leaves the window's events running
+    // between its slices, and a cell edited meanwhile is judged as it is now.
+    void aLargeTableIsCheckedWithoutHoldingTheWindowUp()
+    {
+        FitWatcher &watcher = window->fitWatcher();
+        watcher.report();
+        const QString tooLong = QStringLiteral("Tuesday Wednesday Thursday Friday Saturday");
+        DocumentContents contents = doc().contents();
+        contents.rows.assign(30000, QStringList{QString(), tooLong});
+        QSignalSpy done(&watcher, &FitWatcher::reportChanged);
+        doc().replaceContents(contents, QImage());
+
+        int ticks = 0;
+        QTimer tick;
+        tick.setInterval(0);
+        connect(&tick, &QTimer::timeout, this, [&] {
+            if (++ticks == 3)
+                doc().setCell(0, 1, QStringLiteral("Tue")); // a cell the check has passed
+        });
+        tick.start();
+        QVERIFY(done.wait(60000));
+        tick.stop();
+        QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
+        QCOMPARE(watcher.report().count(), 29999);
+        QVERIFY(watcher.report().reason(0, 1).isEmpty());
+        QVERIFY(!watcher.report().reason(29999, 1).isEmpty());
+    }
+
     void aDocumentWithoutRowsSaysSo()
     {
         DocumentContents contents = doc().contents();

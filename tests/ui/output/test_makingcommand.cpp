@@ -15,6 +15,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
+#include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -90,6 +91,7 @@ private slots:
     void discTooLargeForThePageIsRefusedInTheDialog();
     void dialogStartsFromTheDocumentsSettings();
     void badDiameterIsReportedAndNothingChanges();
+    void sheetPictureTooLargeIsRefusedWithItsRange();
     void unwritableFileIsReported();
     void printSheetPrintsAtTheSettingsPage();
     void printSheetToAFullDiskKeepsTheOldFile();
@@ -451,6 +453,36 @@ void TestMakingCommand::printSheetToAFullDiskKeepsTheOldFile()
     const QByteArray pdf = readAll(path);
     QVERIFY(pdf.startsWith("%PDF"));
     QVERIFY(pdf.size() > 4096);
+}
+
+void TestMakingCommand::sheetPictureTooLargeIsRefusedWithItsRange()
+{
+    QTemporaryDir dir;
+    VolvelleDocument document;
+    DocumentHistory history(document);
+    fillWithText(document);
+    MakingPrompts prompts;
+    prompts.saveAnswers << dir.filePath(QStringLiteral("sheet.png"));
+    int answer = -1;
+    double widest = 0;
+    prompts.onDialog = [&](QDialog &dialog) {
+        auto *width = dialog.findChild<QDoubleSpinBox *>("CustomWidth");
+        widest = width->maximum();
+        width->setValue(50);
+        dialog.findChild<QDoubleSpinBox *>("CustomHeight")->setValue(2000);
+        dialog.findChild<QSpinBox *>("Pixels")->setValue(8192);
+        // A PNG sheet 8192 pixels wide on a page 40 times as tall.
+        answer = fillAndExport(dialog, 2, 2, QStringLiteral("40mm"), QStringLiteral("Custom"), false);
+        return int(QDialog::Rejected);
+    };
+    QVERIFY(!RunExportForMaking(nullptr, document, prompts, history));
+    QCOMPARE(widest, 2000.0);
+    QCOMPARE(answer, int(QDialog::Rejected));
+    QCOMPARE(prompts.messages.size(), 1);
+    QVERIFY2(prompts.messages.first().contains(QStringLiteral("8192 x 327680 pixels"))
+                 && prompts.messages.first().contains(QStringLiteral("at most 8192 pixels")),
+             qPrintable(prompts.messages.first()));
+    QVERIFY(prompts.saveRequests.isEmpty());
 }
 
 void TestMakingCommand::cancelledExportWritesNothing_data()
