@@ -29,15 +29,15 @@ refused "takes sides from 50 to 2000 mm" --export out.png --layer sheet --page 1
 refused "takes sides from 50 to 2000 mm" --export out.png --layer sheet --page 0.0001x10000mm wheel.vol
 refused "takes sides from 50 to 2000 mm" --export out.png --page 2001x300mm wheel.vol
 # A page in range whose sheet would still be a picture too tall to make.
-refused "at most 8192 pixels on a side" --export out.png --layer sheet --size 8192 --page 50x2000mm wheel.vol
+refused "at most 8192 pixels on a side" --export out.png --layer sheet --size 8192 --diameter 40mm --page 200x2000mm wheel.vol
 refused "from 32 to 8192" --export out.png --size 100000 wheel.vol
 
 # The largest page and a long one at a small size are made, at the size they say.
 "$program" --export out.png --layer sheet --size 200 --page 2000x2000mm wheel.vol
 [ "$(identify -format '%wx%h' out.png)" = "200x200" ] || fail "the 2000 mm sheet is $(identify -format '%wx%h' out.png)"
 rm out.png
-"$program" --export out.png --layer sheet --size 100 --page 50x2000mm wheel.vol
-[ "$(identify -format '%wx%h' out.png)" = "100x4000" ] || fail "the long sheet is $(identify -format '%wx%h' out.png)"
+"$program" --export out.png --layer sheet --size 100 --diameter 40mm --page 200x2000mm wheel.vol
+[ "$(identify -format '%wx%h' out.png)" = "100x1000" ] || fail "the long sheet is $(identify -format '%wx%h' out.png)"
 rm out.png
 
 # A text size of 1e10 points read from a file does not pass the check.

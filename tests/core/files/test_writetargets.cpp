@@ -40,7 +40,7 @@ bool writeFile(const QString &path, const QByteArray &content)
 DocumentContents documentSaying(const QString &text, int repeat = 1)
 {
     DocumentContents contents = VolvelleDocument().contents();
-    contents.rows[0][0] = text.repeated(repeat);
+    contents.rows.assign(1, {text.repeated(repeat)});
     return contents;
 }
 

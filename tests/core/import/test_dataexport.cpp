@@ -35,8 +35,9 @@ void fillTrickyTable(VolvelleDocument &doc)
 QStringList tableOf(const VolvelleDocument &doc)
 {
     QStringList cells = doc.contents().headings;
-    for (const QStringList &row : doc.contents().rows)
-        cells << row;
+    for (int r = 0; r < doc.rows(); ++r)
+        for (int k = 0; k < doc.columns(); ++k)
+            cells << doc.cell(r, k);
     return cells;
 }
 

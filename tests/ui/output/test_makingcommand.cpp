@@ -468,10 +468,10 @@ void TestMakingCommand::sheetPictureTooLargeIsRefusedWithItsRange()
     prompts.onDialog = [&](QDialog &dialog) {
         auto *width = dialog.findChild<QDoubleSpinBox *>("CustomWidth");
         widest = width->maximum();
-        width->setValue(50);
+        width->setValue(200);
         dialog.findChild<QDoubleSpinBox *>("CustomHeight")->setValue(2000);
         dialog.findChild<QSpinBox *>("Pixels")->setValue(8192);
-        // A PNG sheet 8192 pixels wide on a page 40 times as tall.
+        // A PNG sheet 8192 pixels wide on a page 10 times as tall.
         answer = fillAndExport(dialog, 2, 2, QStringLiteral("40mm"), QStringLiteral("Custom"), false);
         return int(QDialog::Rejected);
     };
@@ -479,7 +479,7 @@ void TestMakingCommand::sheetPictureTooLargeIsRefusedWithItsRange()
     QCOMPARE(widest, 2000.0);
     QCOMPARE(answer, int(QDialog::Rejected));
     QCOMPARE(prompts.messages.size(), 1);
-    QVERIFY2(prompts.messages.first().contains(QStringLiteral("8192 x 327680 pixels"))
+    QVERIFY2(prompts.messages.first().contains(QStringLiteral("8192 x 81920 pixels"))
                  && prompts.messages.first().contains(QStringLiteral("at most 8192 pixels")),
              qPrintable(prompts.messages.first()));
     QVERIFY(prompts.saveRequests.isEmpty());
