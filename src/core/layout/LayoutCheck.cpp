@@ -63,6 +63,9 @@ QString DescribeCover(const WindowCover &cover, const VolvelleDocument &document
     case WindowCover::Kind::OtherRows:
         break;
     }
+    if (cover.rowOffset == 1)
+        return QStringLiteral("Windows %1 and %2: their cells for neighbouring rows cover each other on the text disc.")
+            .arg(named(document, cover.column), named(document, cover.other));
     return QStringLiteral("Windows %1 and %2: their cells %3 rows apart cover each other on the text disc.")
         .arg(named(document, cover.column), named(document, cover.other))
         .arg(cover.rowOffset);
