@@ -227,7 +227,9 @@ double peakMegabytesOpening(const QString &path)
         return -1;
     QFile peak(QFile::decodeName(report));
     bool ok = false;
-    const double kilobytes = peak.open(QIODevice::ReadOnly) ? peak.readAll().trimmed().toDouble(&ok) : 0.0;
+    // A status other than 0 comes first on a line of its own.
+    const double kilobytes
+        = peak.open(QIODevice::ReadOnly) ? peak.readAll().trimmed().split('\n').last().toDouble(&ok) : 0.0;
     return ok ? kilobytes / 1024.0 : -1.0;
 }
 

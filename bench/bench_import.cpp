@@ -1,3 +1,4 @@
+#include "InChild.h"
 #include "Registration.h"
 #include "ResultTable.h"
 #include "Timing.h"
@@ -101,12 +102,7 @@ long residentKilobytes()
 // memory only grows, so a second thread samples the resident size instead.
 double importPeakMegabytes(const QByteArray &csv)
 {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        return -1;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
+    const long rise = RunInChild([&csv]() -> long {
         // Memory the parent freed but kept would take the import without a rise.
         ::malloc_trim(0);
         VolvelleDocument document;
@@ -124,17 +120,8 @@ double importPeakMegabytes(const QByteArray &csv)
         most = std::max(most.load(), residentKilobytes());
         done = true;
         sampler.join();
-        const long rise = imported && before >= 0 ? most - before : -1;
-        const ssize_t written = ::write(pipeEnds[1], &rise, sizeof rise);
-        ::_exit(written == ssize_t(sizeof rise) ? 0 : 1);
-    }
-    ::close(pipeEnds[1]);
-    long rise = -1;
-    if (child < 0 || ::read(pipeEnds[0], &rise, sizeof rise) != ssize_t(sizeof rise))
-        rise = -1;
-    ::close(pipeEnds[0]);
-    if (child > 0)
-        ::waitpid(child, nullptr, 0);
+        return imported && before >= 0 ? most - before : -1;
+    });
     return rise < 0 ? -1.0 : double(rise) / 1024.0;
 }
 

@@ -1,3 +1,4 @@
+#include "InChild.h"
 #include "Registration.h"
 #include "ResultTable.h"
 #include "Timing.h"
@@ -118,31 +119,16 @@ void click(benchmark::State &state, int columns)
 // nothing else this program did counts.
 double peakMegabytes(int columns, const QString &path)
 {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        return -1;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
+    const long peak = RunInChild([columns, &path]() -> long {
         VolvelleDocument document;
         LayerRenderer renderer(document);
-        long peak = -1;
-        if (openInto(document, path) && !renderer.CreateFrontPage(canvasSize, true, -1).isNull()
-            && clickBox(document, renderer, columns / 2)) {
-            rusage usage{};
-            ::getrusage(RUSAGE_SELF, &usage);
-            peak = usage.ru_maxrss;
-        }
-        const ssize_t written = ::write(pipeEnds[1], &peak, sizeof peak);
-        ::_exit(written == ssize_t(sizeof peak) ? 0 : 1);
-    }
-    ::close(pipeEnds[1]);
-    long peak = -1;
-    if (child < 0 || ::read(pipeEnds[0], &peak, sizeof peak) != ssize_t(sizeof peak))
-        peak = -1;
-    ::close(pipeEnds[0]);
-    if (child > 0)
-        ::waitpid(child, nullptr, 0);
+        if (!openInto(document, path) || renderer.CreateFrontPage(canvasSize, true, -1).isNull()
+            || !clickBox(document, renderer, columns / 2))
+            return -1;
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    });
     return peak < 0 ? -1.0 : double(peak) / 1024.0;
 }
 

@@ -1,3 +1,4 @@
+#include "InChild.h"
 #include "Registration.h"
 #include "ResultTable.h"
 #include "Timing.h"
@@ -51,30 +52,13 @@ void pastePeakMemory(benchmark::State &state)
     const QString text = calendarAsClipboardText();
     double peak = -1;
     for (auto _ : state) {
-        int pipeEnds[2];
-        if (::pipe(pipeEnds) != 0) {
-            state.SkipWithError("no pipe");
-            break;
-        }
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(pipeEnds[0]);
-            long kilobytes = -1;
-            if (pasteIntoNewDocument(text)) {
-                rusage usage{};
-                ::getrusage(RUSAGE_SELF, &usage);
-                kilobytes = usage.ru_maxrss;
-            }
-            const ssize_t written = ::write(pipeEnds[1], &kilobytes, sizeof kilobytes);
-            ::_exit(written == ssize_t(sizeof kilobytes) ? 0 : 1);
-        }
-        ::close(pipeEnds[1]);
-        long kilobytes = -1;
-        if (child < 0 || ::read(pipeEnds[0], &kilobytes, sizeof kilobytes) != ssize_t(sizeof kilobytes))
-            kilobytes = -1;
-        ::close(pipeEnds[0]);
-        if (child > 0)
-            ::waitpid(child, nullptr, 0);
+        const long kilobytes = RunInChild([&text]() -> long {
+            if (!pasteIntoNewDocument(text))
+                return -1;
+            rusage usage{};
+            ::getrusage(RUSAGE_SELF, &usage);
+            return usage.ru_maxrss;
+        });
         if (kilobytes < 0)
             state.SkipWithError("the child did not report its memory");
         peak = double(kilobytes) / 1024.0;
