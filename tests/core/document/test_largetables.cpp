@@ -119,6 +119,10 @@ private slots:
 
     void runningOutOfMemoryWhileReadingIsReported()
     {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer's allocator ends the process when the data limit is reached instead of failing "
+              "the allocation");
+#endif
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("full.vol"));
         // 6.5 million cells of one letter: 20 MB on disk, several hundred in memory.

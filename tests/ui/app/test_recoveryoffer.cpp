@@ -120,6 +120,8 @@ private slots:
             window->document().setModified(false);
             delete window;
         }
+        // Windows closed during the test are deleted later; they still speak to the menu.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         app.reset();
         menu.reset();
     }
