@@ -5,8 +5,9 @@
 #include <QMenuBar>
 #include <QtTest>
 
-// The shared menu bar: every item in display order with its caption,
-// shortcut and automatic enabling, and the one set of menus every window shows.
+// The shared menu bar: every item in display order with its caption and
+// shortcut, enabling by the client in front, and the one set of menus every
+// window shows.
 class MenuTest : public QObject
 {
     Q_OBJECT
@@ -16,57 +17,56 @@ class MenuTest : public QObject
         const char *name;
         const char *caption;
         const char *shortcut;
-        bool autoEnable;
     };
 
     static QList<Item> expectedItems(const QString &menuName)
     {
         if (menuName == "UntitledMenu4")
-            return {{"FileNew", "New", "Ctrl+N", false},
-                    {"FileOpen", "Open", "Ctrl+O", false},
-                    {"FileOpenRecent", "Open Recent", "", false},
-                    {"FileClose", "Close", "Ctrl+W", false},
-                    {"FileSave", "Save", "Ctrl+S", false},
-                    {"FileSaveAs", "Save As", "Ctrl+Shift+S", false},
-                    {"UntitledMenu8", "-", "", false},
-                    {"FileImportData", "Import Data", "Ctrl+I", false},
-                    {"FileExportData", "Export Data…", "", false},
-                    {"FileImportBackdrop", "Import Backdrop", "Ctrl+B", false},
-                    {"UntitledMenu7", "-", "", true},
-                    {"FileExportVolvelle", "Export Volvelle", "Ctrl+E", false},
-                    {"FileExportForMaking", "Export for Making…", "", false},
-                    {"UntitledMenu6", "-", "", false},
-                    {"FilePageSetup", "Page Setup", "", false},
-                    {"FilePrint", "Print", "Ctrl+P", false},
-                    {"FilePrintSheet", "Print Sheet…", "", false},
-                    {"FilePreview", "Preview", "Ctrl+R", false},
-                    {"UntitledMenu5", "-", "", false},
-                    {"FileQuit", "Quit", "Ctrl+Q", true}};
+            return {{"FileNew", "New", "Ctrl+N"},
+                    {"FileOpen", "Open", "Ctrl+O"},
+                    {"FileOpenRecent", "Open Recent", ""},
+                    {"FileClose", "Close", "Ctrl+W"},
+                    {"FileSave", "Save", "Ctrl+S"},
+                    {"FileSaveAs", "Save As", "Ctrl+Shift+S"},
+                    {"UntitledMenu8", "-", ""},
+                    {"FileImportData", "Import Data", "Ctrl+I"},
+                    {"FileExportData", "Export Data…", ""},
+                    {"FileImportBackdrop", "Import Backdrop", "Ctrl+B"},
+                    {"UntitledMenu7", "-", ""},
+                    {"FileExportVolvelle", "Export Volvelle", "Ctrl+E"},
+                    {"FileExportForMaking", "Export for Making…", ""},
+                    {"UntitledMenu6", "-", ""},
+                    {"FilePageSetup", "Page Setup", ""},
+                    {"FilePrint", "Print", "Ctrl+P"},
+                    {"FilePrintSheet", "Print Sheet…", ""},
+                    {"FilePreview", "Preview", "Ctrl+R"},
+                    {"UntitledMenu5", "-", ""},
+                    {"FileQuit", "Quit", "Ctrl+Q"}};
         if (menuName == "UntitledMenu1")
-            return {{"EditUndo", "Undo", "Ctrl+Z", false},   {"EditRedo", "Redo", "Ctrl+Shift+Z", false},
-                    {"UntitledMenu3", "-", "", false},
-                    {"EditCut", "Cut", "Ctrl+X", false},     {"EditCopy", "Copy", "Ctrl+C", false},
-                    {"EditPaste", "Paste", "Ctrl+V", false}, {"EditClear", "Clear", "Del", false},
-                    {"UntitledMenu2", "-", "", false},       {"EditZeroAngle", "Zero Angle", "", true}};
+            return {{"EditUndo", "Undo", "Ctrl+Z"},   {"EditRedo", "Redo", "Ctrl+Shift+Z"},
+                    {"UntitledMenu3", "-", ""},
+                    {"EditCut", "Cut", "Ctrl+X"},     {"EditCopy", "Copy", "Ctrl+C"},
+                    {"EditPaste", "Paste", "Ctrl+V"}, {"EditClear", "Clear", "Del"},
+                    {"UntitledMenu2", "-", ""},       {"EditZeroAngle", "Zero Angle", ""}};
         if (menuName == "ViewMenu")
-            return {{"ViewFrontLayer", "Front Layer", "Ctrl+1", true},
-                    {"ViewTextLayer", "Text Layer", "Ctrl+2", true},
-                    {"ViewAssembledWheel", "Assembled Wheel", "Ctrl+3", true}};
+            return {{"ViewFrontLayer", "Front Layer", "Ctrl+1"},
+                    {"ViewTextLayer", "Text Layer", "Ctrl+2"},
+                    {"ViewAssembledWheel", "Assembled Wheel", "Ctrl+3"}};
         if (menuName == "Columns")
-            return {{"ColumnsInsert", "Insert", "", true},   {"ColumnsDelete", "Delete", "", true},
-                    {"UntitledMenu0", "-", "", true},        {"ColumnsSetName", "Set Name", "", true},
-                    {"ColumnsGeometry", "Box Geometry...", "", false},
-                    {"ColumnsArrangeWindows", "Arrange Windows", "Ctrl+Shift+A", false},
-                    {"ColumnsFont", "Font", "", true},       {"ColumnsSize", "Size", "", true},
-                    {"ColumnsShowPicture", "Show Picture", "", true}};
+            return {{"ColumnsInsert", "Insert", ""},   {"ColumnsDelete", "Delete", ""},
+                    {"UntitledMenu0", "-", ""},        {"ColumnsSetName", "Set Name", ""},
+                    {"ColumnsGeometry", "Box Geometry...", ""},
+                    {"ColumnsArrangeWindows", "Arrange Windows", "Ctrl+Shift+A"},
+                    {"ColumnsFont", "Font", ""},       {"ColumnsSize", "Size", ""},
+                    {"ColumnsShowPicture", "Show Picture", ""}};
         if (menuName == "Help")
-            return {{"HelpUserGuide", "User Guide", "F1", false}, {"HelpAbout", "About Orbiscribe", "", false}};
-        return {{"RowsInsert", "Insert", "", true},
-                {"RowsDelete", "Delete", "", true},
-                {"UntitledMenu9", "-", "", false},
-                {"RowsFillDown", "Fill Down", "Ctrl+D", false},
-                {"RowsFillSeries", "Fill Series…", "", false},
-                {"AppleAboutOrbiscribe", "About Orbiscribe", "", false}};
+            return {{"HelpUserGuide", "User Guide", "F1"}, {"HelpAbout", "About Orbiscribe", ""}};
+        return {{"RowsInsert", "Insert", ""},
+                {"RowsDelete", "Delete", ""},
+                {"UntitledMenu9", "-", ""},
+                {"RowsFillDown", "Fill Down", "Ctrl+D"},
+                {"RowsFillSeries", "Fill Series…", ""},
+                {"AppleAboutOrbiscribe", "About Orbiscribe", ""}};
     }
 
 private slots:
@@ -92,7 +92,6 @@ private slots:
                 else
                     QCOMPARE(action->text(), QString::fromUtf8(item.caption));
                 QCOMPARE(action->shortcut(), QKeySequence(QString::fromLatin1(item.shortcut)));
-                QCOMPARE(menu.isAutoEnabled(action), item.autoEnable);
                 // The one checked item at the start: the editing view.
                 QCOMPARE(action->isChecked(), QString::fromLatin1(item.name) == "ViewFrontLayer");
             }
@@ -103,27 +102,27 @@ private slots:
     {
         Menu menu;
         QStringList captions;
-        for (QAction *size : menu.itemArray("OneSize"))
+        for (QAction *size : menu.itemArray(MenuCommand::OneSize))
             captions << size->text();
         QCOMPARE(captions, QStringList({"6",  "7",  "8",  "9",  "10", "11", "12", "13", "14", "15",
                                         "16", "17", "18", "19", "20", "21", "22", "23", "24", "26",
                                         "28", "30", "32", "34", "36", "40", "44", "48"}));
-        QCOMPARE(menu.submenu("ColumnsSize")->actions().size(), 28);
+        QCOMPARE(menu.submenu(MenuCommand::ColumnsSize)->actions().size(), 28);
     }
 
     void fontsAreFilledOnce()
     {
         Menu menu;
-        QCOMPARE(menu.itemArray("OneFont").size(), 1);
-        QCOMPARE(menu.item("OneFont")->text(), QStringLiteral("OneFont"));
+        QCOMPARE(menu.itemArray(MenuCommand::OneFont).size(), 1);
+        QCOMPARE(menu.item(MenuCommand::OneFont)->text(), QStringLiteral("OneFont"));
         menu.fillFonts({"Alpha", "Beta", "Gamma"});
         menu.fillFonts({"Alpha", "Beta", "Gamma"});
         QStringList captions;
-        for (QAction *font : menu.itemArray("OneFont"))
+        for (QAction *font : menu.itemArray(MenuCommand::OneFont))
             captions << font->text();
         QCOMPARE(captions, QStringList({"Alpha", "Beta", "Gamma"}));
-        QCOMPARE(menu.submenu("ColumnsFont")->actions().size(), 3);
-        QCOMPARE(menu.indexOf(menu.itemArray("OneFont")[2]), 2);
+        QCOMPARE(menu.submenu(MenuCommand::ColumnsFont)->actions().size(), 3);
+        QCOMPARE(menu.indexOf(menu.itemArray(MenuCommand::OneFont)[2]), 2);
     }
 
     void everyWindowShowsTheSameMenus()
@@ -136,7 +135,7 @@ private slots:
         QCOMPARE(first.actions().size(), 6);
         for (int i = 0; i < 6; ++i)
             QCOMPARE(first.actions()[i]->menu(), second.actions()[i]->menu());
-        menu.item("ColumnsShowPicture")->setChecked(true);
+        menu.item(MenuCommand::ColumnsShowPicture)->setChecked(true);
         QVERIFY(second.actions()[3]->menu()->actions().last()->isChecked());
     }
 };
