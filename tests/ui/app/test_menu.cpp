@@ -1,9 +1,83 @@
 #include "ui/app/Menu.h"
+#include "ui/app/MenuClient.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QFontDatabase>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPicture>
+#include <QUndoStack>
 #include <QtTest>
+
+namespace {
+
+// The text a widget draws, as its painting records it.
+QByteArray recordedPainting(QWidget &widget)
+{
+    QPicture picture;
+    QPainter painter(&picture);
+    widget.render(&painter);
+    painter.end();
+    return QByteArray(picture.data(), int(picture.size()));
+}
+
+// A caption as a recorded painting holds it (UTF-16, big-endian).
+QByteArray recordedText(const QString &text)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        bytes.append(char(c.unicode() >> 8));
+        bytes.append(char(c.unicode() & 0xff));
+    }
+    return bytes;
+}
+
+// Shows a menu as a person opens it and checks that every item's caption
+// is drawn whole, not cut in the middle to the menu's width.
+void checkEveryCaptionReadsWhole(QMenu &menu)
+{
+    menu.popup(QPoint(0, 0));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    const QByteArray painted = recordedPainting(menu);
+    for (QAction *action : menu.actions()) {
+        if (action->isSeparator())
+            continue;
+        // "&&" shows one ampersand; a single one marks the mnemonic.
+        const QString caption =
+            action->text().replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(
+                QLatin1Char('\x01'), QLatin1Char('&'));
+        const QString where = menu.title() + QStringLiteral(" ▸ ") + caption;
+        QVERIFY2(painted.contains(recordedText(caption)), qPrintable(where));
+        // The item and its caption lie inside the menu as shown.
+        const QRect item = menu.actionGeometry(action);
+        QVERIFY2(item.width() <= menu.width(), qPrintable(where));
+        QVERIFY2(menu.fontMetrics().horizontalAdvance(caption) < item.width(), qPrintable(where));
+    }
+    menu.hide();
+}
+
+// A client with a history of its own and a command whose availability a test sets.
+class FakeClient : public MenuClient
+{
+public:
+    FakeClient()
+    {
+        bind(MenuCommand::FileSave, [this] { ++saves; });
+        bind(MenuCommand::ColumnsGeometry, [this] { ++geometries; }, [this] { return geometryAvailable; });
+        bind(MenuCommand::EditUndo, [this] { stack.undo(); }, [this] { return stack.canUndo() || typing; });
+    }
+    QUndoStack *undoStack() override { return &stack; }
+    bool holdsUnrecordedTyping() const override { return typing; }
+
+    QUndoStack stack;
+    int saves = 0;
+    int geometries = 0;
+    bool geometryAvailable = false;
+    bool typing = false;
+};
+
+} // namespace
 
 // The shared menu bar: every item in display order with its caption and
 // shortcut, enabling by the client in front, and the one set of menus every
@@ -137,6 +211,105 @@ private slots:
             QCOMPARE(first.actions()[i]->menu(), second.actions()[i]->menu());
         menu.item(MenuCommand::ColumnsShowPicture)->setChecked(true);
         QVERIFY(second.actions()[3]->menu()->actions().last()->isChecked());
+    }
+
+    void itemsFollowTheClientInFront()
+    {
+        Menu menu;
+        FakeClient front;
+        FakeClient application;
+        menu.updateEnabledStates();
+        QVERIFY(!menu.item(MenuCommand::FileSave)->isEnabled());
+
+        menu.setApplicationClient(&application);
+        menu.setFrontClientOverride(&front);
+        menu.updateEnabledStates();
+        QVERIFY(menu.item(MenuCommand::FileSave)->isEnabled());
+        QVERIFY(!menu.item(MenuCommand::ColumnsGeometry)->isEnabled());
+        QVERIFY(!menu.item(MenuCommand::FileExportVolvelle)->isEnabled()); // nobody runs it
+        menu.choose(MenuCommand::ColumnsGeometry); // disabled: nothing runs
+        QCOMPARE(front.geometries, 0);
+
+        // The answer is read from the client's state whenever the menus update.
+        application.geometryAvailable = true;
+        menu.updateEnabledStates();
+        QVERIFY(menu.item(MenuCommand::ColumnsGeometry)->isEnabled());
+        // The front client runs what it binds, even where only the application offered it.
+        menu.choose(MenuCommand::ColumnsGeometry);
+        menu.choose(MenuCommand::FileSave);
+        QCOMPARE(front.geometries, 1);
+        QCOMPARE(front.saves, 1);
+        QCOMPARE(application.saves, 0);
+
+        menu.forgetClient(&front);
+        menu.forgetClient(&application);
+        menu.updateEnabledStates();
+        QVERIFY(!menu.item(MenuCommand::FileSave)->isEnabled());
+    }
+
+    void undoNamesTheFrontClientsStep()
+    {
+        Menu menu;
+        FakeClient first;
+        FakeClient second;
+        auto *step = new QUndoCommand(QStringLiteral("Move Box"));
+        first.stack.push(step);
+        QAction *undo = menu.item(MenuCommand::EditUndo);
+        QCOMPARE(undo->text(), QStringLiteral("Undo"));
+
+        menu.setFrontClientOverride(&first);
+        menu.updateEnabledStates();
+        QCOMPARE(undo->text(), QStringLiteral("Undo Move Box"));
+        QVERIFY(undo->isEnabled());
+
+        menu.setFrontClientOverride(&second);
+        menu.updateEnabledStates();
+        QCOMPARE(undo->text(), QStringLiteral("Undo"));
+        QVERIFY(!undo->isEnabled());
+
+        // Open typing is named, and the step's name comes back once it is gone.
+        menu.setFrontClientOverride(&first);
+        first.typing = true;
+        menu.updateEnabledStates();
+        QCOMPARE(undo->text(), QStringLiteral("Undo Typing"));
+        first.typing = false;
+        menu.updateEnabledStates();
+        QCOMPARE(undo->text(), QStringLiteral("Undo Move Box"));
+
+        menu.choose(MenuCommand::EditUndo);
+        QCOMPARE(first.stack.index(), 0);
+        QCOMPARE(undo->text(), QStringLiteral("Undo"));
+        QCOMPARE(menu.item(MenuCommand::EditRedo)->text(), QStringLiteral("Redo Move Box"));
+        menu.setFrontClientOverride(nullptr);
+    }
+
+    void everyCaptionReadsWhole()
+    {
+        Menu menu;
+        FakeClient front;
+        menu.setFrontClientOverride(&front);
+        // Shown once as they start, then again once the captions have grown.
+        for (QMenu *shown : menu.menus())
+            checkEveryCaptionReadsWhole(*shown);
+        menu.fillFonts(QFontDatabase::families());
+        menu.setRecentDocuments({QStringLiteral("/tmp/Moon & Tides.vol")});
+        // The longest step names the Edit menu shows.
+        for (const char *name : {"Delete Row", "Move Row", "Import Data", "Box Geometry"})
+            front.stack.push(new QUndoCommand(QString::fromLatin1(name)));
+        menu.updateEnabledStates();
+        QCOMPARE(menu.item(MenuCommand::EditUndo)->text(), QStringLiteral("Undo Box Geometry"));
+
+        QList<QMenu *> menus = menu.menus();
+        menus << menu.submenu(MenuCommand::FileOpenRecent) << menu.submenu(MenuCommand::ColumnsFont)
+              << menu.submenu(MenuCommand::ColumnsSize);
+        for (QMenu *shown : menus)
+            checkEveryCaptionReadsWhole(*shown);
+        for (const char *name : {"Import Data", "Move Row", "Delete Row"}) {
+            front.stack.undo();
+            QCOMPARE(menu.item(MenuCommand::EditUndo)->text(), QStringLiteral("Undo ") + QString::fromLatin1(name));
+            checkEveryCaptionReadsWhole(*menu.menus().at(1));
+        }
+        menu.setFrontClientOverride(nullptr);
     }
 };
 
