@@ -20,7 +20,6 @@ class Prompts;
 class QSplitter;
 class TableCommands;
 class TableNavigation;
-class QUndoCommand;
 class VolvelleCanvas;
 class WheelTurning;
 
