@@ -40,6 +40,7 @@ AboutOrbiscribe::AboutOrbiscribe(QWidget *parent)
     setObjectName(QStringLiteral("AboutOrbiscribe"));
     setWindowTitle(QStringLiteral("About Orbiscribe"));
     setAttribute(Qt::WA_DeleteOnClose);
+    bind(MenuCommand::FileClose, [this] { _FileClose_Action(); });
     resize(designWidth, designHeight);
     // Narrower or shorter, the controls under the text would overlap it.
     setMinimumSize(designWidth, designHeight / 2);
@@ -92,8 +93,8 @@ AboutOrbiscribe *AboutOrbiscribe::showNew()
 AboutOrbiscribe *AboutOrbiscribe::showNewWithKeysOf(Menu &menu)
 {
     AboutOrbiscribe *about = showNew();
-    about->addActions({menu.item(QStringLiteral("FileNew")), menu.item(QStringLiteral("FileOpen")),
-                       menu.item(QStringLiteral("FileQuit"))});
+    about->addActions({menu.item(MenuCommand::FileNew), menu.item(MenuCommand::FileOpen),
+                       menu.item(MenuCommand::FileQuit)});
     return about;
 }
 
@@ -111,21 +112,6 @@ bool AboutOrbiscribe::_FileClose_Action()
 {
     close();
     return true;
-}
-
-bool AboutOrbiscribe::hasMenuHandler(const QString &name) const
-{
-    return name == QLatin1String("FileClose");
-}
-
-bool AboutOrbiscribe::handleMenuCommand(const QString &name, int)
-{
-    return hasMenuHandler(name) && _FileClose_Action();
-}
-
-void AboutOrbiscribe::Event_EnableMenuItems(Menu &menu)
-{
-    menu.enable(QStringLiteral("FileClose"));
 }
 
 bool AboutOrbiscribe::eventFilter(QObject *watched, QEvent *event)

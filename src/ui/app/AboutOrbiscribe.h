@@ -38,10 +38,6 @@ public:
     // The Close command (Ctrl+W) while this window is in front.
     bool _FileClose_Action();
 
-    bool hasMenuHandler(const QString &name) const override;
-    bool handleMenuCommand(const QString &name, int index) override;
-    void Event_EnableMenuItems(Menu &menu) override;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

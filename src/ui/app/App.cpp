@@ -22,6 +22,7 @@ App::App(Menu &menu, Prompts &prompts, QObject *parent)
     , prompts_(prompts)
     , recovery_(std::make_unique<RecoveryStore>(RecoveryStore::defaultFolder()))
 {
+    bindMenuCommands();
     menu_.setApplicationClient(this);
     menu_.setRecentDocuments(recent_.paths());
 }
@@ -65,38 +66,16 @@ VolvelleWindow *App::newWindow()
     return window;
 }
 
-bool App::hasMenuHandler(const QString &name) const
+void App::bindMenuCommands()
 {
-    return name == QLatin1String("FileNew") || name == QLatin1String("FileOpen")
-           || name == QLatin1String("FileQuit") || name == QLatin1String("FileRecent")
-           || name == QLatin1String("HelpUserGuide") || name == QLatin1String("HelpAbout");
-}
-
-bool App::handleMenuCommand(const QString &name, int index)
-{
-    if (name == QLatin1String("FileRecent"))
-        return _FileRecent_Action(index);
-    if (name == QLatin1String("HelpUserGuide"))
-        return _HelpUserGuide_Action();
-    if (name == QLatin1String("HelpAbout"))
-        return _HelpAbout_Action();
-    if (name == QLatin1String("FileNew"))
-        return _FileNew_Action();
-    if (name == QLatin1String("FileOpen"))
-        return _FileOpen_Action();
-    if (name == QLatin1String("FileQuit"))
-        return _FileQuit_Action();
-    return false;
-}
-
-void App::Event_EnableMenuItems(Menu &menu)
-{
-    menu.enable(QStringLiteral("FileNew"));
-    menu.enable(QStringLiteral("FileOpen"));
-    menu.enable(QStringLiteral("HelpUserGuide"));
-    menu.enable(QStringLiteral("HelpAbout"));
-    if (!recent_.paths().isEmpty())
-        menu.enable(QStringLiteral("FileOpenRecent"));
+    bind(MenuCommand::FileNew, [this] { _FileNew_Action(); });
+    bind(MenuCommand::FileOpen, [this] { _FileOpen_Action(); });
+    bindArray(MenuCommand::FileRecent, [this](int index) { _FileRecent_Action(index); });
+    offer(MenuCommand::FileOpenRecent, [this] { return !recent_.paths().isEmpty(); });
+    // The platform's quit runs: every window is asked to close in turn.
+    offer(MenuCommand::FileQuit);
+    bind(MenuCommand::HelpUserGuide, [this] { _HelpUserGuide_Action(); });
+    bind(MenuCommand::HelpAbout, [this] { _HelpAbout_Action(); });
 }
 
 bool App::_FileRecent_Action(int index)
@@ -150,12 +129,6 @@ bool App::_FileNew_Action()
 {
     newWindow();
     return true;
-}
-
-bool App::_FileQuit_Action()
-{
-    // The platform's quit runs: every window is asked to close in turn.
-    return false;
 }
 
 bool App::_FileOpen_Action()

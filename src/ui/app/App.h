@@ -36,18 +36,14 @@ public:
     // Opens a document as the Open command does once the file is chosen.
     void openFile(const QString &path);
 
-    bool hasMenuHandler(const QString &name) const override;
-    bool handleMenuCommand(const QString &name, int index) override;
-    void Event_EnableMenuItems(Menu &menu) override;
-
     bool _FileNew_Action();
     bool _FileOpen_Action();
-    bool _FileQuit_Action();
     bool _FileRecent_Action(int index);
     bool _HelpUserGuide_Action();
     bool _HelpAbout_Action();
 
 private:
+    void bindMenuCommands();
     // The only open window when it is an untouched new document.
     VolvelleWindow *reusableWindow() const;
     // Lists a document opened or saved in Open Recent.

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QUndoStack>
 #include <QWidget>
 
 namespace {
@@ -17,16 +18,26 @@ const char *const kSizeCaptions[] = {"6",  "7",  "8",  "9",  "10", "11", "12", "
                                      "16", "17", "18", "19", "20", "21", "22", "23", "24", "26",
                                      "28", "30", "32", "34", "36", "40", "44", "48"};
 
+QString escapedAmpersands(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+bool availableIn(const MenuClient *client, MenuCommand command)
+{
+    return client && client->isAvailable(command);
+}
+
 } // namespace
 
 Menu::Menu(QObject *parent)
     : QObject(parent)
 {
-    Untitled1();
-    Untitled2();
+    addFileMenu();
+    addEditMenu();
     addViewMenu();
-    Untitled3();
-    Untitled4();
+    addColumnsMenu();
+    addRowsMenu();
     addHelpMenu();
     for (QMenu *menu : menus_)
         connect(menu, &QMenu::aboutToShow, this, &Menu::updateEnabledStates);
@@ -34,86 +45,105 @@ Menu::Menu(QObject *parent)
     updateEnabledStates();
 }
 
-Menu::~Menu() = default;
+Menu::~Menu()
+{
+    // The undo items belong to the Edit menu and go with it, before the group they follow.
+    ownedMenus_.clear();
+}
 
-QMenu *Menu::addMenu(const QString &name, const QString &caption)
+QMenu *Menu::addMenu(const QString &objectName, const QString &caption)
 {
     ownedMenus_.push_back(std::make_unique<QMenu>(caption));
     QMenu *menu = ownedMenus_.back().get();
-    menu->setObjectName(name);
+    menu->setObjectName(objectName);
     menus_.append(menu);
-    submenus_.insert(name, menu);
-    info_.insert(menu->menuAction(), ItemInfo{name, false});
     return menu;
 }
 
-QAction *Menu::addItem(QMenu *menu, const QString &name, const QString &caption, const QString &shortcut,
-                       bool autoEnable)
+QMenu *Menu::addSubmenu(QMenu *parent, MenuCommand command, const QString &objectName, const QString &caption)
+{
+    QMenu *submenu = parent->addMenu(caption);
+    submenu->setObjectName(objectName);
+    submenu->menuAction()->setObjectName(objectName);
+    submenus_[command] = submenu;
+    commands_[submenu->menuAction()] = command;
+    return submenu;
+}
+
+QAction *Menu::addItem(QMenu *menu, MenuCommand command, const QString &objectName, const QString &caption,
+                       const QString &shortcut)
 {
     QAction *action = menu->addAction(caption);
-    action->setObjectName(name);
-    if (!shortcut.isEmpty())
-        action->setShortcut(QKeySequence(shortcut));
-    items_[name].append(action);
-    info_.insert(action, ItemInfo{name, autoEnable});
-    connect(action, &QAction::triggered, this, [this, action] { dispatch(action); });
+    adopt(action, command, objectName, shortcut);
     return action;
 }
 
-void Menu::addSeparator(QMenu *menu, const QString &name, bool autoEnable)
+void Menu::adopt(QAction *action, MenuCommand command, const QString &objectName, const QString &shortcut)
 {
-    QAction *separator = menu->addSeparator();
-    separator->setObjectName(name);
-    items_[name].append(separator);
-    info_.insert(separator, ItemInfo{name, autoEnable});
+    action->setObjectName(objectName);
+    if (!shortcut.isEmpty())
+        action->setShortcut(QKeySequence(shortcut));
+    items_[command].append(action);
+    commands_[action] = command;
+    connect(action, &QAction::triggered, this, [this, action] { dispatch(action); });
 }
 
-void Menu::Untitled1()
+void Menu::addSeparator(QMenu *menu, const QString &objectName)
+{
+    menu->addSeparator()->setObjectName(objectName);
+}
+
+void Menu::addFileMenu()
 {
     QMenu *file = addMenu(QStringLiteral("UntitledMenu4"), tr("File"));
-    addItem(file, "FileNew", "New", "Ctrl+N", false);
-    addItem(file, "FileOpen", "Open", "Ctrl+O", false);
-    QMenu *recent = file->addMenu("Open Recent");
-    recent->setObjectName("FileOpenRecent");
-    submenus_.insert("FileOpenRecent", recent);
-    info_.insert(recent->menuAction(), ItemInfo{"FileOpenRecent", false});
-    addItem(file, "FileClose", "Close", "Ctrl+W", false);
-    addItem(file, "FileSave", "Save", "Ctrl+S", false);
-    addItem(file, "FileSaveAs", "Save As", "Ctrl+Shift+S", false);
-    addSeparator(file, "UntitledMenu8", false);
-    addItem(file, "FileImportData", "Import Data", "Ctrl+I", false);
-    addItem(file, "FileExportData", "Export Data…", QString(), false);
-    addItem(file, "FileImportBackdrop", "Import Backdrop", "Ctrl+B", false);
-    addSeparator(file, "UntitledMenu7", true);
-    addItem(file, "FileExportVolvelle", "Export Volvelle", "Ctrl+E", false);
-    addItem(file, "FileExportForMaking", "Export for Making…", QString(), false);
-    addSeparator(file, "UntitledMenu6", false);
-    addItem(file, "FilePageSetup", "Page Setup", QString(), false);
-    addItem(file, "FilePrint", "Print", "Ctrl+P", false);
-    addItem(file, "FilePrintSheet", "Print Sheet…", QString(), false);
-    addItem(file, "FilePreview", "Preview", "Ctrl+R", false);
-    addSeparator(file, "UntitledMenu5", false);
-    QAction *quit = addItem(file, "FileQuit", "Quit", "Ctrl+Q", true);
-    quit->setMenuRole(QAction::QuitRole);
+    addItem(file, MenuCommand::FileNew, "FileNew", "New", "Ctrl+N");
+    addItem(file, MenuCommand::FileOpen, "FileOpen", "Open", "Ctrl+O");
+    addSubmenu(file, MenuCommand::FileOpenRecent, "FileOpenRecent", "Open Recent");
+    addItem(file, MenuCommand::FileClose, "FileClose", "Close", "Ctrl+W");
+    addItem(file, MenuCommand::FileSave, "FileSave", "Save", "Ctrl+S");
+    addItem(file, MenuCommand::FileSaveAs, "FileSaveAs", "Save As", "Ctrl+Shift+S");
+    addSeparator(file, "UntitledMenu8");
+    addItem(file, MenuCommand::FileImportData, "FileImportData", "Import Data", "Ctrl+I");
+    addItem(file, MenuCommand::FileExportData, "FileExportData", "Export Data…");
+    addItem(file, MenuCommand::FileImportBackdrop, "FileImportBackdrop", "Import Backdrop", "Ctrl+B");
+    addSeparator(file, "UntitledMenu7");
+    addItem(file, MenuCommand::FileExportVolvelle, "FileExportVolvelle", "Export Volvelle", "Ctrl+E");
+    addItem(file, MenuCommand::FileExportForMaking, "FileExportForMaking", "Export for Making…");
+    addSeparator(file, "UntitledMenu6");
+    addItem(file, MenuCommand::FilePageSetup, "FilePageSetup", "Page Setup");
+    addItem(file, MenuCommand::FilePrint, "FilePrint", "Print", "Ctrl+P");
+    addItem(file, MenuCommand::FilePrintSheet, "FilePrintSheet", "Print Sheet…");
+    addItem(file, MenuCommand::FilePreview, "FilePreview", "Preview", "Ctrl+R");
+    addSeparator(file, "UntitledMenu5");
+    addItem(file, MenuCommand::FileQuit, "FileQuit", "Quit", "Ctrl+Q")->setMenuRole(QAction::QuitRole);
 }
 
-void Menu::Untitled2()
+void Menu::addEditMenu()
 {
     QMenu *edit = addMenu(QStringLiteral("UntitledMenu1"), tr("Edit"));
-    addItem(edit, "EditUndo", "Undo", "Ctrl+Z", false);
-    QAction *redo = addItem(edit, "EditRedo", "Redo", "Ctrl+Shift+Z", false);
+    // The group names the front window's next step ("Undo Move Box"). Typing
+    // and a drag under way become steps before any command runs, so the
+    // items run through the menu's dispatch rather than straight to the group.
+    QAction *undo = undoGroup_.createUndoAction(edit);
+    QAction *redo = undoGroup_.createRedoAction(edit);
+    disconnect(undo, &QAction::triggered, &undoGroup_, nullptr);
+    disconnect(redo, &QAction::triggered, &undoGroup_, nullptr);
+    edit->addAction(undo);
+    edit->addAction(redo);
+    adopt(undo, MenuCommand::EditUndo, "EditUndo", "Ctrl+Z");
+    adopt(redo, MenuCommand::EditRedo, "EditRedo", "Ctrl+Shift+Z");
     QList<QKeySequence> redoKeys{QKeySequence(QStringLiteral("Ctrl+Shift+Z"))};
     for (const QKeySequence &key : QKeySequence::keyBindings(QKeySequence::Redo))
         if (!redoKeys.contains(key))
             redoKeys.append(key);
     redo->setShortcuts(redoKeys);
-    addSeparator(edit, "UntitledMenu3", false);
-    addItem(edit, "EditCut", "Cut", "Ctrl+X", false);
-    addItem(edit, "EditCopy", "Copy", "Ctrl+C", false);
-    addItem(edit, "EditPaste", "Paste", "Ctrl+V", false);
-    addItem(edit, "EditClear", "Clear", "Del", false);
-    addSeparator(edit, "UntitledMenu2", false);
-    addItem(edit, "EditZeroAngle", "Zero Angle", QString(), true);
+    addSeparator(edit, "UntitledMenu3");
+    addItem(edit, MenuCommand::EditCut, "EditCut", "Cut", "Ctrl+X");
+    addItem(edit, MenuCommand::EditCopy, "EditCopy", "Copy", "Ctrl+C");
+    addItem(edit, MenuCommand::EditPaste, "EditPaste", "Paste", "Ctrl+V");
+    addItem(edit, MenuCommand::EditClear, "EditClear", "Clear", "Del");
+    addSeparator(edit, "UntitledMenu2");
+    addItem(edit, MenuCommand::EditZeroAngle, "EditZeroAngle", "Zero Angle");
 }
 
 void Menu::addViewMenu()
@@ -122,117 +152,115 @@ void Menu::addViewMenu()
     QMenu *view = addMenu(QStringLiteral("ViewMenu"), tr("View"));
     auto *views = new QActionGroup(view);
     views->setExclusive(true);
-    const char *const items[][3] = {{"ViewFrontLayer", "Front Layer", "Ctrl+1"},
-                                    {"ViewTextLayer", "Text Layer", "Ctrl+2"},
-                                    {"ViewAssembledWheel", "Assembled Wheel", "Ctrl+3"}};
+    const struct
+    {
+        MenuCommand command;
+        const char *name;
+        const char *caption;
+        const char *shortcut;
+    } items[] = {{MenuCommand::ViewFrontLayer, "ViewFrontLayer", "Front Layer", "Ctrl+1"},
+                 {MenuCommand::ViewTextLayer, "ViewTextLayer", "Text Layer", "Ctrl+2"},
+                 {MenuCommand::ViewAssembledWheel, "ViewAssembledWheel", "Assembled Wheel", "Ctrl+3"}};
     for (const auto &item : items) {
-        QAction *action = addItem(view, item[0], item[1], item[2], true);
+        QAction *action = addItem(view, item.command, item.name, item.caption, item.shortcut);
         action->setCheckable(true);
         views->addAction(action);
     }
-    items_.value(QStringLiteral("ViewFrontLayer")).first()->setChecked(true);
+    item(MenuCommand::ViewFrontLayer)->setChecked(true);
 }
 
-void Menu::Untitled3()
+void Menu::addColumnsMenu()
 {
     QMenu *columns = addMenu(QStringLiteral("Columns"), tr("Columns"));
-    addItem(columns, "ColumnsInsert", "Insert", QString(), true);
-    addItem(columns, "ColumnsDelete", "Delete", QString(), true);
-    addSeparator(columns, "UntitledMenu0", true);
-    addItem(columns, "ColumnsSetName", "Set Name", QString(), true);
-    addItem(columns, "ColumnsGeometry", "Box Geometry...", QString(), false);
-    addItem(columns, "ColumnsArrangeWindows", "Arrange Windows", "Ctrl+Shift+A", false);
+    addItem(columns, MenuCommand::ColumnsInsert, "ColumnsInsert", "Insert");
+    addItem(columns, MenuCommand::ColumnsDelete, "ColumnsDelete", "Delete");
+    addSeparator(columns, "UntitledMenu0");
+    addItem(columns, MenuCommand::ColumnsSetName, "ColumnsSetName", "Set Name");
+    addItem(columns, MenuCommand::ColumnsGeometry, "ColumnsGeometry", "Box Geometry...");
+    addItem(columns, MenuCommand::ColumnsArrangeWindows, "ColumnsArrangeWindows", "Arrange Windows", "Ctrl+Shift+A");
 
-    QMenu *font = columns->addMenu("Font");
-    font->setObjectName("ColumnsFont");
-    submenus_.insert("ColumnsFont", font);
-    info_.insert(font->menuAction(), ItemInfo{"ColumnsFont", true});
-    addItem(font, "OneFont", "OneFont", QString(), true)->setCheckable(true);
+    QMenu *font = addSubmenu(columns, MenuCommand::ColumnsFont, "ColumnsFont", "Font");
+    addItem(font, MenuCommand::OneFont, "OneFont", "OneFont")->setCheckable(true);
 
-    QMenu *size = columns->addMenu("Size");
-    size->setObjectName("ColumnsSize");
-    submenus_.insert("ColumnsSize", size);
-    info_.insert(size->menuAction(), ItemInfo{"ColumnsSize", true});
+    QMenu *size = addSubmenu(columns, MenuCommand::ColumnsSize, "ColumnsSize", "Size");
     for (const char *caption : kSizeCaptions)
-        addItem(size, "OneSize", QString::fromLatin1(caption), QString(), true)->setCheckable(true);
+        addItem(size, MenuCommand::OneSize, "OneSize", QString::fromLatin1(caption))->setCheckable(true);
 
-    addItem(columns, "ColumnsShowPicture", "Show Picture", QString(), true)->setCheckable(true);
+    addItem(columns, MenuCommand::ColumnsShowPicture, "ColumnsShowPicture", "Show Picture")->setCheckable(true);
 }
 
-void Menu::Untitled4()
+void Menu::addRowsMenu()
 {
     QMenu *rows = addMenu(QStringLiteral("Rows"), tr("Rows"));
-    addItem(rows, "RowsInsert", "Insert", QString(), true);
-    addItem(rows, "RowsDelete", "Delete", QString(), true);
-    addSeparator(rows, "UntitledMenu9", false);
-    addItem(rows, "RowsFillDown", "Fill Down", "Ctrl+D", false);
-    addItem(rows, "RowsFillSeries", "Fill Series…", QString(), false);
-    QAction *about = addItem(rows, "AppleAboutOrbiscribe", "About Orbiscribe", QString(), false);
-    about->setMenuRole(QAction::AboutRole);
+    addItem(rows, MenuCommand::RowsInsert, "RowsInsert", "Insert");
+    addItem(rows, MenuCommand::RowsDelete, "RowsDelete", "Delete");
+    addSeparator(rows, "UntitledMenu9");
+    addItem(rows, MenuCommand::RowsFillDown, "RowsFillDown", "Fill Down", "Ctrl+D");
+    addItem(rows, MenuCommand::RowsFillSeries, "RowsFillSeries", "Fill Series…");
+    addItem(rows, MenuCommand::AppleAboutOrbiscribe, "AppleAboutOrbiscribe", "About Orbiscribe")
+        ->setMenuRole(QAction::AboutRole);
 }
 
 void Menu::addHelpMenu()
 {
     QMenu *help = addMenu(QStringLiteral("Help"), tr("Help"));
-    addItem(help, "HelpUserGuide", "User Guide", "F1", false)->setMenuRole(QAction::NoRole);
+    addItem(help, MenuCommand::HelpUserGuide, "HelpUserGuide", "User Guide", "F1")->setMenuRole(QAction::NoRole);
     // The About item of the Rows menu is the one the platform may move.
-    addItem(help, "HelpAbout", "About Orbiscribe", QString(), false)->setMenuRole(QAction::NoRole);
+    addItem(help, MenuCommand::HelpAbout, "HelpAbout", "About Orbiscribe")->setMenuRole(QAction::NoRole);
 }
 
 void Menu::setRecentDocuments(const QStringList &paths)
 {
-    QMenu *recent = submenus_.value(QStringLiteral("FileOpenRecent"));
-    for (QAction *old : items_.take(QStringLiteral("FileRecent"))) {
-        info_.remove(old);
+    QMenu *recent = submenu(MenuCommand::FileOpenRecent);
+    for (QAction *old : items_[MenuCommand::FileRecent]) {
+        commands_.erase(old);
         recent->removeAction(old);
         // It may be the very item being chosen right now.
         old->deleteLater();
     }
+    items_.erase(MenuCommand::FileRecent);
     for (const QString &path : paths) {
         const QFileInfo file(path);
-        QAction *action = addItem(recent, QStringLiteral("FileRecent"),
-                                  QString(file.fileName()).replace(QLatin1Char('&'), QStringLiteral("&&")) + QStringLiteral("  (") + QDir::toNativeSeparators(file.path()).replace(QLatin1Char('&'), QStringLiteral("&&"))
-                                      + QLatin1Char(')'),
-                                  QString(), true);
+        QAction *action = addItem(recent, MenuCommand::FileRecent, QStringLiteral("FileRecent"),
+                                  escapedAmpersands(file.fileName()) + QStringLiteral("  (")
+                                      + escapedAmpersands(QDir::toNativeSeparators(file.path())) + QLatin1Char(')'));
         action->setMenuRole(QAction::NoRole);
         action->setData(path);
     }
     updateEnabledStates();
 }
 
-QAction *Menu::item(const QString &name) const
+QAction *Menu::item(MenuCommand command) const
 {
-    const auto found = items_.constFind(name);
-    if (found != items_.constEnd() && !found->isEmpty())
-        return found->first();
-    if (QMenu *menu = submenus_.value(name))
+    const auto found = items_.find(command);
+    if (found != items_.end() && !found->second.isEmpty())
+        return found->second.first();
+    if (QMenu *menu = submenu(command))
         return menu->menuAction();
     return nullptr;
 }
 
-QList<QAction *> Menu::itemArray(const QString &name) const
+QList<QAction *> Menu::itemArray(MenuCommand command) const
 {
-    return items_.value(name);
+    const auto found = items_.find(command);
+    return found != items_.end() ? found->second : QList<QAction *>();
 }
 
-QMenu *Menu::submenu(const QString &name) const
+QMenu *Menu::submenu(MenuCommand command) const
 {
-    return submenus_.value(name);
-}
-
-bool Menu::isAutoEnabled(const QAction *action) const
-{
-    return info_.value(action).autoEnable;
+    const auto found = submenus_.find(command);
+    return found != submenus_.end() ? found->second : nullptr;
 }
 
 QString Menu::nameOf(const QAction *action) const
 {
-    return info_.value(action).name;
+    return action->objectName();
 }
 
 int Menu::indexOf(const QAction *action) const
 {
-    return items_.value(nameOf(action)).indexOf(const_cast<QAction *>(action));
+    const auto found = commands_.find(action);
+    return found != commands_.end() ? int(itemArray(found->second).indexOf(const_cast<QAction *>(action))) : -1;
 }
 
 void Menu::installIn(QMenuBar &bar) const
@@ -246,11 +274,10 @@ void Menu::fillFonts(const QStringList &families)
     if (fontsFilled_ || families.isEmpty())
         return;
     fontsFilled_ = true;
-    QMenu *font = submenus_.value("ColumnsFont");
-    QList<QAction *> &fonts = items_["OneFont"];
-    fonts.first()->setText(families.first());
+    QMenu *font = submenu(MenuCommand::ColumnsFont);
+    item(MenuCommand::OneFont)->setText(families.first());
     for (int i = 1; i < families.size(); ++i)
-        addItem(font, "OneFont", families.at(i), QString(), true)->setCheckable(true);
+        addItem(font, MenuCommand::OneFont, QStringLiteral("OneFont"), families.at(i))->setCheckable(true);
     updateEnabledStates();
 }
 
@@ -277,36 +304,36 @@ void Menu::forgetClient(const MenuClient *client)
         appClient_ = nullptr;
 }
 
-void Menu::enable(const QString &name)
+void Menu::followFrontHistory(MenuClient *front)
 {
-    if (QMenu *menu = submenus_.value(name)) {
-        menu->menuAction()->setEnabled(true);
-        return;
+    QUndoStack *stack = front ? front->undoStack() : nullptr;
+    if (stack && !undoGroup_.stacks().contains(stack))
+        undoGroup_.addStack(stack);
+    undoGroup_.setActiveStack(stack);
+    QAction *undo = item(MenuCommand::EditUndo);
+    QAction *redo = item(MenuCommand::EditRedo);
+    if (front && front->holdsUnrecordedTyping()) {
+        // The typing becomes a step before any command runs, so Undo takes it
+        // back and nothing is left to redo.
+        undo->setText(tr("Undo Typing"));
+        redo->setText(tr("Redo"));
+    } else {
+        // The group's own captions, in case typing was named before.
+        emit undoGroup_.undoTextChanged(undoGroup_.undoText());
+        emit undoGroup_.redoTextChanged(undoGroup_.redoText());
     }
-    for (QAction *action : items_.value(name))
-        action->setEnabled(true);
 }
 
 void Menu::updateEnabledStates()
 {
     MenuClient *front = frontClient();
-    // A window names the step it would undo; without one the items are plain.
-    item(QStringLiteral("EditUndo"))->setText(tr("Undo"));
-    item(QStringLiteral("EditRedo"))->setText(tr("Redo"));
-    for (auto it = info_.constBegin(); it != info_.constEnd(); ++it) {
-        QAction *action = const_cast<QAction *>(it.key());
-        const bool topMenu = menus_.contains(action->menu());
-        if (topMenu || action->isSeparator())
-            continue;
-        const QString &name = it->name;
-        const bool handled = (front && front->hasMenuHandler(name))
-                             || (appClient_ && appClient_->hasMenuHandler(name));
-        action->setEnabled(it->autoEnable && handled);
-    }
+    followFrontHistory(front);
+    for (const auto &[action, command] : commands_)
+        const_cast<QAction *>(action)->setEnabled(availableIn(front, command) || availableIn(appClient_, command));
     if (front)
-        front->Event_EnableMenuItems(*this);
+        front->showStateIn(*this);
     if (appClient_)
-        appClient_->Event_EnableMenuItems(*this);
+        appClient_->showStateIn(*this);
 }
 
 void Menu::quitWhenAllClose()
@@ -320,9 +347,9 @@ void Menu::quitWhenAllClose()
     QCoreApplication::quit();
 }
 
-void Menu::choose(const QString &name, int index)
+void Menu::choose(MenuCommand command, int index)
 {
-    const QList<QAction *> actions = items_.value(name);
+    const QList<QAction *> actions = itemArray(command);
     if (actions.isEmpty())
         return;
     // Triggering flips a checkable item first, exactly as choosing it does.
@@ -331,17 +358,16 @@ void Menu::choose(const QString &name, int index)
 
 void Menu::dispatch(QAction *action)
 {
-    const QString name = nameOf(action);
-    const int index = indexOf(action);
-    bool handled = false;
+    const auto found = commands_.find(action);
+    if (found == commands_.end())
+        return;
+    const MenuCommand command = found->second;
+    const int index = qMax(0, indexOf(action));
     MenuClient *front = frontClient();
     if (front)
         front->commitPendingEdits();
-    if (front && front->hasMenuHandler(name))
-        handled = front->handleMenuCommand(name, index);
-    if (!handled && appClient_ && appClient_->hasMenuHandler(name))
-        handled = appClient_->handleMenuCommand(name, index);
-    if (!handled && name == QLatin1String("FileQuit"))
+    const bool handled = (front && front->run(command, index)) || (appClient_ && appClient_->run(command, index));
+    if (!handled && command == MenuCommand::FileQuit)
         quitWhenAllClose();
     updateEnabledStates();
 }

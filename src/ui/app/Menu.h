@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QHash>
+#include "ui/app/MenuCommand.h"
+
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
+#include <QUndoGroup>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -12,12 +14,13 @@ class MenuClient;
 class QAction;
 class QMenu;
 class QMenuBar;
-class QWidget;
 
-// The one menu bar shared by the application object and every window: five
-// menus of named items. Every window's QMenuBar shows these same menus, so a
+// The one menu bar shared by the application object and every window: six
+// menus of commands. Every window's QMenuBar shows these same menus, so a
 // check mark set anywhere is seen everywhere. A chosen item runs the front
-// window's handler for its name, else the application's, else the default.
+// window's handler for its command, else the application's, else the default.
+// An item is enabled while the front window or the application runs it and
+// says it is available.
 class Menu : public QObject
 {
     Q_OBJECT
@@ -26,13 +29,14 @@ public:
     explicit Menu(QObject *parent = nullptr);
     ~Menu() override;
 
-    // The item of that name (the first element for an item array).
-    QAction *item(const QString &name) const;
-    // The elements of an item array such as "OneFont" or "OneSize", in menu order.
-    QList<QAction *> itemArray(const QString &name) const;
-    QMenu *submenu(const QString &name) const;
+    // The command's item (the first element for an item array, the submenu's
+    // own item for a submenu).
+    QAction *item(MenuCommand command) const;
+    // The elements of an item array (OneFont, OneSize, FileRecent), in menu order.
+    QList<QAction *> itemArray(MenuCommand command) const;
+    QMenu *submenu(MenuCommand command) const;
     const QList<QMenu *> &menus() const { return menus_; }
-    bool isAutoEnabled(const QAction *action) const;
+    // The item's object name ("FileSave", a separator's "UntitledMenu8").
     QString nameOf(const QAction *action) const;
     int indexOf(const QAction *action) const;
 
@@ -43,10 +47,10 @@ public:
     // windows open, so no family is listed twice.
     void fillFonts(const QStringList &families);
 
-    // Fills the Open Recent submenu: one "FileRecent" item per path, in order.
+    // Fills the Open Recent submenu: one FileRecent item per path, in order.
     void setRecentDocuments(const QStringList &paths);
 
-    // The application object, asked when the front window does not handle an item.
+    // The application object, asked when the front window does not run a command.
     void setApplicationClient(MenuClient *client) { appClient_ = client; }
     // Defaults to the active window; tests may fix it.
     void setFrontClientOverride(MenuClient *client) { frontOverride_ = client; }
@@ -56,39 +60,35 @@ public:
     // Recomputes every item's enabled state for the current front window.
     void updateEnabledStates();
     // Runs an item as if it were chosen; a disabled item does nothing.
-    void choose(const QString &name, int index = -1);
-
-    // Used by enabling handlers: enabling only, nothing disables.
-    void enable(const QString &name);
+    void choose(MenuCommand command, int index = -1);
 
 private:
-    struct ItemInfo
-    {
-        QString name;
-        bool autoEnable = false;
-    };
-
-    QMenu *addMenu(const QString &name, const QString &caption);
-    QAction *addItem(QMenu *menu, const QString &name, const QString &caption,
-                     const QString &shortcut, bool autoEnable);
-    void addSeparator(QMenu *menu, const QString &name, bool autoEnable);
+    QMenu *addMenu(const QString &objectName, const QString &caption);
+    QMenu *addSubmenu(QMenu *parent, MenuCommand command, const QString &objectName, const QString &caption);
+    QAction *addItem(QMenu *menu, MenuCommand command, const QString &objectName, const QString &caption,
+                     const QString &shortcut = QString());
+    // An item made elsewhere (Undo and Redo come from the undo group).
+    void adopt(QAction *action, MenuCommand command, const QString &objectName, const QString &shortcut);
+    void addSeparator(QMenu *menu, const QString &objectName);
+    void addFileMenu();
+    void addEditMenu();
+    void addViewMenu();
+    void addColumnsMenu();
+    void addRowsMenu();
+    void addHelpMenu();
     MenuClient *frontClient() const;
+    void followFrontHistory(MenuClient *front);
     void dispatch(QAction *action);
     void quitWhenAllClose();
-    void Untitled1();
-    void Untitled2();
-    void Untitled3();
-    void Untitled4();
-    void addHelpMenu();
-    void addViewMenu();
 
     std::vector<std::unique_ptr<QMenu>> ownedMenus_;
     QList<QMenu *> menus_;
-    QHash<QString, QList<QAction *>> items_;
-    QHash<const QAction *, ItemInfo> info_;
-    QHash<QString, QMenu *> submenus_;
+    std::map<MenuCommand, QList<QAction *>> items_;
+    std::map<MenuCommand, QMenu *> submenus_;
+    std::map<const QAction *, MenuCommand> commands_;
+    // One history per window; the front window's is the active one.
+    QUndoGroup undoGroup_;
     MenuClient *appClient_ = nullptr;
     MenuClient *frontOverride_ = nullptr;
     bool fontsFilled_ = false;
-    bool dispatching_ = false;
 };

@@ -110,11 +110,12 @@ private slots:
         QPointer<AboutOrbiscribe> window = AboutOrbiscribe::showNew();
         menu.setFrontClientOverride(window);
         menu.updateEnabledStates();
-        QVERIFY(menu.item(QStringLiteral("FileClose"))->isEnabled());
-        for (const char *name : {"FileSave", "FilePrint", "ColumnsInsert", "RowsDelete", "EditZeroAngle"})
-            QVERIFY2(!menu.item(QString::fromLatin1(name))->isEnabled(), name);
+        QVERIFY(menu.item(MenuCommand::FileClose)->isEnabled());
+        for (MenuCommand command : {MenuCommand::FileSave, MenuCommand::FilePrint, MenuCommand::ColumnsInsert,
+                                    MenuCommand::RowsDelete, MenuCommand::EditZeroAngle})
+            QVERIFY2(!menu.item(command)->isEnabled(), qPrintable(menu.item(command)->objectName()));
 
-        menu.choose(QStringLiteral("FileClose"));
+        menu.choose(MenuCommand::FileClose);
         menu.setFrontClientOverride(nullptr);
         QVERIFY(closedAndDeleted(window));
     }

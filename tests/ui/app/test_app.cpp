@@ -4,6 +4,7 @@
 #include "ui/editor/DataTableView.h"
 #include "ui/editor/VolvelleCanvas.h"
 #include "ui/editor/VolvelleWindow.h"
+#include "ui/editor/TableNavigation.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QMimeData>
@@ -85,8 +86,8 @@ private slots:
         QCOMPARE(windows().size(), 1);
         menu->setFrontClientOverride(windows().first());
         menu->updateEnabledStates();
-        menu->choose("FileNew");
-        menu->choose("FileNew");
+        menu->choose(MenuCommand::FileNew);
+        menu->choose(MenuCommand::FileNew);
         QCOMPARE(windows().size(), 3);
         for (VolvelleWindow *window : windows())
             QCOMPARE(window->windowTitle(), QStringLiteral("Untitled Volvelle[*]"));
@@ -98,7 +99,7 @@ private slots:
         app->start();
         VolvelleWindow *first = windows().first();
         prompts.openFiles = {savedWheel("wheel.vol")};
-        app->_FileOpen_Action();
+        app->run(MenuCommand::FileOpen);
         QCOMPARE(windows().size(), 1);
         QCOMPARE(first->windowTitle(), QStringLiteral("wheel.vol[*]"));
         QCOMPARE(first->document().cell(0, 0), QStringLiteral("Monday"));
@@ -179,7 +180,7 @@ private slots:
     void quitAsksForEveryChangedWindowAndStopsAtCancel()
     {
         app->start();
-        menu->choose("FileNew");
+        menu->choose(MenuCommand::FileNew);
         QCOMPARE(windows().size(), 2);
         for (VolvelleWindow *window : windows())
             window->document().setCell(0, 0, "typed");
@@ -187,7 +188,7 @@ private slots:
         prompts.yesNoAnswers = {"no", "Cancel"};
         menu->setFrontClientOverride(windows().first());
         menu->updateEnabledStates();
-        menu->choose("FileQuit");
+        menu->choose(MenuCommand::FileQuit);
         menu->setFrontClientOverride(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(prompts.questions.size(), 2);
@@ -205,7 +206,7 @@ private slots:
         QVERIFY(QFile::link(path, dir.filePath("link.vol")));
         QVERIFY(QDir().mkpath(dir.filePath("elsewhere")));
         QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath("elsewhere/hard.vol")).constData()), 0);
-        menu->choose("FileNew");
+        menu->choose(MenuCommand::FileNew);
         QCOMPARE(windows().size(), 2);
         // The same file under other names: no second copy, the typing stays.
         for (const QString &name : {path, dir.path() + "/./once.vol", dir.filePath("link.vol"),
@@ -240,7 +241,7 @@ private slots:
         for (const QString answer : {"No", "Cancel"}) {
             prompts.yesNoAnswers = {answer};
             prompts.questions.clear();
-            window->_FileSave_Action();
+            window->run(MenuCommand::FileSave);
             QCOMPARE(prompts.questions.size(), 1);
             QVERIFY(prompts.questions.first().contains("shared.vol"));
             QVERIFY(window->document().modified());
@@ -250,14 +251,14 @@ private slots:
         }
 
         prompts.yesNoAnswers = {"Yes"};
-        window->_FileSave_Action();
+        window->run(MenuCommand::FileSave);
         QVERIFY(!window->document().modified());
         QCOMPARE(VolvelleFile::open(path, VolvelleDocument().contents()).contents.rows[0][0], QStringLiteral("mine"));
 
         // Unchanged on disk since this window saved it: no question.
         prompts.questions.clear();
         window->document().setCell(0, 0, "again");
-        window->_FileSave_Action();
+        window->run(MenuCommand::FileSave);
         QVERIFY(prompts.questions.isEmpty());
         QVERIFY(!window->document().modified());
     }
@@ -301,19 +302,20 @@ private slots:
         menu->setFrontClientOverride(window);
         menu->updateEnabledStates();
         prompts.textAnswers = {"Renamed"};
-        for (const char *command : {"ColumnsSetName", "ColumnsDelete", "EditZeroAngle", "ColumnsShowPicture",
-                                    "RowsDelete", "RowsInsert", "EditCopy", "FilePreview"})
-            window->handleMenuCommand(QString::fromLatin1(command), 0);
-        window->handleMenuCommand("OneSize", 0);
-        window->handleMenuCommand("OneFont", 0);
+        for (MenuCommand command : {MenuCommand::ColumnsSetName, MenuCommand::ColumnsDelete, MenuCommand::EditZeroAngle,
+                                    MenuCommand::ColumnsShowPicture, MenuCommand::RowsDelete, MenuCommand::RowsInsert,
+                                    MenuCommand::EditCopy, MenuCommand::FilePreview})
+            window->run(command);
+        window->run(MenuCommand::OneSize);
+        window->run(MenuCommand::OneFont);
         QTest::mouseClick(window->table().viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        window->ViewData_CellKeyDown(0, 0, "\t");
+        window->navigation().ViewData_CellKeyDown(0, 0, "\t");
         QCOMPARE(window->document().columns(), 0);
         QCOMPARE(window->document().rows(), 3);
 
         // A column added later works as in any document.
         prompts.textAnswers = {"Added"};
-        window->handleMenuCommand("ColumnsInsert", 0);
+        window->run(MenuCommand::ColumnsInsert);
         menu->setFrontClientOverride(nullptr);
         QCOMPARE(window->document().columns(), 1);
         QCOMPARE(window->document().heading(0), QStringLiteral("Added"));

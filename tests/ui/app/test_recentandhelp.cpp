@@ -38,7 +38,7 @@ class RecentAndHelpTest : public QObject
     QStringList recentCaptions() const
     {
         QStringList captions;
-        for (QAction *item : menu->itemArray("FileRecent"))
+        for (QAction *item : menu->itemArray(MenuCommand::FileRecent))
             captions << item->text().section(QStringLiteral("  ("), 0, 0);
         return captions;
     }
@@ -90,7 +90,7 @@ private slots:
     {
         app->start();
         menu->updateEnabledStates();
-        QVERIFY(!menu->item("FileOpenRecent")->isEnabled());
+        QVERIFY(!menu->item(MenuCommand::FileOpenRecent)->isEnabled());
         app->openFile(savedWheel("a.vol"));
         app->openFile(savedWheel("b.vol"));
         QCOMPARE(recentCaptions(), QStringList({"b.vol", "a.vol"}));
@@ -98,11 +98,11 @@ private slots:
         VolvelleWindow *window = shown<VolvelleWindow>().first();
         menu->setFrontClientOverride(window);
         prompts.saveFiles = {dir.filePath("c.vol")};
-        menu->choose("FileSaveAs");
+        menu->choose(MenuCommand::FileSaveAs);
         app->openFile(dir.filePath("a.vol"));
         QCOMPARE(recentCaptions(), QStringList({"a.vol", "c.vol", "b.vol"}));
-        QVERIFY(menu->item("FileOpenRecent")->isEnabled());
-        QCOMPARE(menu->itemArray("FileRecent").first()->data().toString(), dir.filePath("a.vol"));
+        QVERIFY(menu->item(MenuCommand::FileOpenRecent)->isEnabled());
+        QCOMPARE(menu->itemArray(MenuCommand::FileRecent).first()->data().toString(), dir.filePath("a.vol"));
 
         // The next run offers the same list.
         QCOMPARE(RecentDocuments().paths(),
@@ -130,7 +130,7 @@ private slots:
             delete window;
         app->start();
         menu->updateEnabledStates();
-        menu->choose("FileRecent", 1);
+        menu->choose(MenuCommand::FileRecent, 1);
         const QList<VolvelleWindow *> windows = shown<VolvelleWindow>();
         QCOMPARE(windows.size(), 1);
         QCOMPARE(windows.first()->document().theFile(), dir.filePath("a.vol"));
@@ -144,7 +144,7 @@ private slots:
         app->openFile(savedWheel("kept.vol"));
         QVERIFY(QFile::remove(dir.filePath("gone.vol")));
         menu->updateEnabledStates();
-        menu->choose("FileRecent", 1);
+        menu->choose(MenuCommand::FileRecent, 1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(prompts.messages.size(), 1);
         QVERIFY(prompts.messages.first().contains(QDir::toNativeSeparators(dir.filePath("gone.vol"))));
@@ -156,17 +156,17 @@ private slots:
     {
         app->start();
         menu->updateEnabledStates();
-        QVERIFY(menu->item("HelpUserGuide")->isEnabled());
-        menu->choose("HelpUserGuide");
-        menu->choose("HelpUserGuide"); // one guide window, brought to the front
+        QVERIFY(menu->item(MenuCommand::HelpUserGuide)->isEnabled());
+        menu->choose(MenuCommand::HelpUserGuide);
+        menu->choose(MenuCommand::HelpUserGuide); // one guide window, brought to the front
         const QList<UserGuideWindow *> guides = shown<UserGuideWindow>();
         QCOMPARE(guides.size(), 1);
         QTextBrowser &browser = guides.first()->browser();
         QVERIFY(browser.toPlainText().contains("Making a first wheel"));
         QVERIFY(browser.toPlainText().contains("Undo and redo"));
         // The views and the outputs for making are explained by their menu names.
-        for (const char *item : {"ViewFrontLayer", "ViewTextLayer", "ViewAssembledWheel", "FileExportForMaking",
-                                 "FilePrintSheet"}) {
+        for (MenuCommand item : {MenuCommand::ViewFrontLayer, MenuCommand::ViewTextLayer, MenuCommand::ViewAssembledWheel,
+                                 MenuCommand::FileExportForMaking, MenuCommand::FilePrintSheet}) {
             const QString name = menu->item(item)->text().remove(QLatin1Char('&')).remove(QChar(0x2026));
             QVERIFY2(browser.toPlainText().contains(name), qPrintable(name));
         }
@@ -176,8 +176,8 @@ private slots:
             QVERIFY2(image.isValid() && !image.value<QImage>().isNull(), picture);
         }
 
-        QVERIFY(menu->item("HelpAbout")->isEnabled());
-        menu->choose("HelpAbout");
+        QVERIFY(menu->item(MenuCommand::HelpAbout)->isEnabled());
+        menu->choose(MenuCommand::HelpAbout);
         QCOMPARE(shown<AboutOrbiscribe>().size(), 1);
     }
 };

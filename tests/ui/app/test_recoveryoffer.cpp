@@ -174,7 +174,7 @@ private slots:
         QVERIFY(untitled->close());
         menu->setFrontClientOverride(wheel);
         menu->updateEnabledStates();
-        menu->choose("FileSave");
+        menu->choose(MenuCommand::FileSave);
         QVERIFY(!wheel->document().modified());
         app->recovery().waitForIdle();
         QCOMPARE(copiesIn(RecoveryStore::defaultFolder()), QStringList());

@@ -96,7 +96,7 @@ private slots:
     void theMenuItemIsInTheColumnsMenu()
     {
         openWindow(RealWheels::months);
-        QAction *item = menu->item(QStringLiteral("ColumnsArrangeWindows"));
+        QAction *item = menu->item(MenuCommand::ColumnsArrangeWindows);
         QVERIFY(item);
         QCOMPARE(item->text(), QStringLiteral("Arrange Windows"));
         QCOMPARE(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+A")));
@@ -128,7 +128,7 @@ private slots:
             press(dialog, "Arrange");
             return dialog.result();
         };
-        menu->choose(QStringLiteral("ColumnsArrangeWindows"));
+        menu->choose(MenuCommand::ColumnsArrangeWindows);
         QVERIFY(!sameBoxes(previewed, before));
         QVERIFY(sameBoxes(document.boxes(), previewed));
         expectWorks(document);
@@ -154,7 +154,7 @@ private slots:
             press(dialog, "Cancel");
             return dialog.result();
         };
-        menu->choose(QStringLiteral("ColumnsArrangeWindows"));
+        menu->choose(MenuCommand::ColumnsArrangeWindows);
         QVERIFY(previewShown);
         QCOMPARE(bytesOf(document), saved);
         QVERIFY(!document.modified());
@@ -196,7 +196,7 @@ private slots:
             }
             return dialog.result();
         };
-        menu->choose(QStringLiteral("ColumnsArrangeWindows"));
+        menu->choose(MenuCommand::ColumnsArrangeWindows);
         QVERIFY(!arrangeEnabled);
         QVERIFY2(!buttonText.isEmpty(), qPrintable(explanation));
         QVERIFY2(explanation.startsWith(QStringLiteral("The windows do not fit on a wheel 110mm across.")),
@@ -258,7 +258,7 @@ private slots:
             QTest::keyClick(&dialog, Qt::Key(key));
             return dialog.result();
         };
-        menu->choose(QStringLiteral("FileImportData"));
+        menu->choose(MenuCommand::FileImportData);
         QCOMPARE(dialogs.size(), 2);
         QVERIFY(offered);
         QCOMPARE(dialogs.last(), QStringLiteral("ArrangeWindowsDialog"));
@@ -288,7 +288,7 @@ private slots:
         window->history().push(std::make_unique<ChangeBoxCommand>(window->document(), 0, window->document().box(0),
                                                                   wide, BoxEdit::Move));
         QCOMPARE(window->fitWatcher().report().count(), 0);
-        menu->choose(QStringLiteral("ViewAssembledWheel"));
+        menu->choose(MenuCommand::ViewAssembledWheel);
         VolvelleCanvas &canvas = window->canvas();
         const auto redOnEdge = [&](const Box &box) {
             // Halfway along the window's top edge, as the canvas draws it.
@@ -313,7 +313,7 @@ private slots:
             press(dialog, "Arrange");
             return dialog.result();
         };
-        menu->choose(QStringLiteral("ColumnsArrangeWindows"));
+        menu->choose(MenuCommand::ColumnsArrangeWindows);
         expectWorks(window->document());
         QVERIFY(!redOnEdge(window->document().box(0)));
     }
@@ -338,7 +338,7 @@ private slots:
                 import->click();
             return dialog.result();
         };
-        menu->choose(QStringLiteral("FileImportData"));
+        menu->choose(MenuCommand::FileImportData);
         QCOMPARE(window->document().rows(), 2);
         QCOMPARE(dialogs, 1);
     }

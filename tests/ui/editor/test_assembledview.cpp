@@ -68,7 +68,7 @@ class AssembledViewTest : public QObject
         doc().replaceContents(contents, QImage());
     }
 
-    void choose(const char *item) { menu->choose(QString::fromLatin1(item)); }
+    void choose(MenuCommand item) { menu->choose(item); }
 
 private slots:
     void init()
@@ -90,42 +90,42 @@ private slots:
 
     void theViewMenuSwitchesLastingViews()
     {
-        QVERIFY(menu->item("ViewFrontLayer")->isChecked());
+        QVERIFY(menu->item(MenuCommand::ViewFrontLayer)->isChecked());
         // The front layer shows the selected box's fill in the window.
         const QColor boxFill = window->renderer().highlight();
         QCOMPARE(inWindow(), boxFill);
-        choose("ViewTextLayer");
-        QVERIFY(menu->item("ViewTextLayer")->isChecked());
-        QVERIFY(!menu->item("ViewFrontLayer")->isChecked());
+        choose(MenuCommand::ViewTextLayer);
+        QVERIFY(menu->item(MenuCommand::ViewTextLayer)->isChecked());
+        QVERIFY(!menu->item(MenuCommand::ViewFrontLayer)->isChecked());
         // The text layer lasts beyond one repaint, unlike Preview, and shows edited cells.
         QCOMPARE(inWindow(), colours[0]);
         QCOMPARE(inWindow(), colours[0]);
         doc().setCell(0, 0, doc().cell(2, 0));
         QCOMPARE(inWindow(), colours[2]);
-        choose("ViewAssembledWheel");
+        choose(MenuCommand::ViewAssembledWheel);
         QCOMPARE(window->layerView(), LayerView::Assembled);
-        QVERIFY(menu->item("ViewAssembledWheel")->isChecked());
-        choose("ViewFrontLayer");
+        QVERIFY(menu->item(MenuCommand::ViewAssembledWheel)->isChecked());
+        choose(MenuCommand::ViewFrontLayer);
         QCOMPARE(inWindow(), boxFill);
     }
 
     void theCheckMarksFollowTheFrontWindow()
     {
-        choose("ViewAssembledWheel");
+        choose(MenuCommand::ViewAssembledWheel);
         VolvelleWindow other(*menu, prompts);
         menu->setFrontClientOverride(&other);
         menu->updateEnabledStates();
-        QVERIFY(menu->item("ViewFrontLayer")->isChecked());
-        QVERIFY(!menu->item("ViewAssembledWheel")->isChecked());
+        QVERIFY(menu->item(MenuCommand::ViewFrontLayer)->isChecked());
+        QVERIFY(!menu->item(MenuCommand::ViewAssembledWheel)->isChecked());
         menu->setFrontClientOverride(window.get());
         menu->updateEnabledStates();
-        QVERIFY(menu->item("ViewAssembledWheel")->isChecked());
+        QVERIFY(menu->item(MenuCommand::ViewAssembledWheel)->isChecked());
         QCOMPARE(other.layerView(), LayerView::Front);
     }
 
     void pageDownTurnsToTheNextRow()
     {
-        choose("ViewAssembledWheel");
+        choose(MenuCommand::ViewAssembledWheel);
         QCOMPARE(inWindow(), colours[0]);
         QCOMPARE(rowLabel(), QStringLiteral("Row 1 of 4"));
         // The paper beside the window hides the rest of the text disc.
@@ -143,7 +143,7 @@ private slots:
 
     void theTableAndTheWheelFollowEachOther()
     {
-        choose("ViewAssembledWheel");
+        choose(MenuCommand::ViewAssembledWheel);
         window->table().selectRow(2);
         QCOMPARE(inWindow(), colours[2]);
         QCOMPARE(rowLabel(), QStringLiteral("Row 3 of 4"));
@@ -163,7 +163,7 @@ private slots:
 
     void draggingTheDiscSnapsToTheNearestRow()
     {
-        choose("ViewAssembledWheel");
+        choose(MenuCommand::ViewAssembledWheel);
         // From the top of the disc a little more than a quarter turn clockwise: one row on.
         const QPoint from = pixelOf(0.0f, 0.9f);
         const QPoint to = pixelOf(0.88f, -0.1f);
@@ -177,7 +177,7 @@ private slots:
 
     void boxesStillMoveInTheAssembledView()
     {
-        choose("ViewAssembledWheel");
+        choose(MenuCommand::ViewAssembledWheel);
         canvas().grab();
         const QPoint from = pixelOf(-0.6f, 0.0f);
         const QPoint to = pixelOf(-0.6f, 0.2f);
@@ -204,7 +204,7 @@ private slots:
         QVERIFY(!doc().data(doc().index(0, 1), Qt::DecorationRole).isValid());
 
         // The window of the text that does not fit is outlined in red when its row shows.
-        choose("ViewAssembledWheel");
+        choose(MenuCommand::ViewAssembledWheel);
         const QPoint edge = pixelOf(0.55f, 0.4f);
         const auto isRed = [](const QColor &c) { return c.red() > 180 && c.green() < 80 && c.blue() < 80; };
         const auto redNear = [&] {
@@ -223,7 +223,7 @@ private slots:
     {
         fillDocument({QStringLiteral("Mon"), QStringLiteral("Tuesday Wednesday Thursday Friday Saturday")});
         QCOMPARE(window->fitWatcher().report().count(), 1);
-        choose("ViewAssembledWheel");
+        choose(MenuCommand::ViewAssembledWheel);
         window->table().selectRow(0);
         QCOMPARE(inWindow(), colours[0]);
 
@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(window->wheelTurning().row(), 0);
         QCOMPARE(inWindow(), colours[1]);
 
-        menu->choose(QStringLiteral("EditUndo"));
+        menu->choose(MenuCommand::EditUndo);
         QCOMPARE(window->fitWatcher().report().count(), 1);
         QVERIFY(!doc().data(doc().index(0, 1), Qt::DecorationRole).isValid());
         QVERIFY(doc().data(doc().index(1, 1), Qt::DecorationRole).isValid());
@@ -312,7 +312,7 @@ private slots:
         DocumentContents contents = doc().contents();
         contents.rows.clear();
         doc().replaceContents(contents, QImage());
-        choose("ViewAssembledWheel");
+        choose(MenuCommand::ViewAssembledWheel);
         QCOMPARE(rowLabel(), QStringLiteral("No rows"));
         QTest::keyClick(window.get(), Qt::Key_PageDown);
         QCOMPARE(rowLabel(), QStringLiteral("No rows"));
@@ -332,12 +332,12 @@ private slots:
             return int(QDialog::Rejected);
         };
         prompts.yesNoAnswers = QStringList{QStringLiteral("no"), QStringLiteral("yes")};
-        choose("FileExportVolvelle");
+        choose(MenuCommand::FileExportVolvelle);
         QCOMPARE(dialogs, 0);
         QVERIFY2(prompts.questions.last().startsWith(QStringLiteral("2 cells do not fit")),
                  qPrintable(prompts.questions.last()));
         QVERIFY(prompts.questions.last().contains(QStringLiteral("Export anyway?")));
-        choose("FilePrint");
+        choose(MenuCommand::FilePrint);
         QCOMPARE(dialogs, 1);
         QVERIFY(prompts.questions.last().contains(QStringLiteral("Print anyway?")));
         // Print Sheet asks before its print dialog; Export for Making asks
@@ -345,17 +345,17 @@ private slots:
         // closed without exporting asks nothing.
         prompts.yesNoAnswers = QStringList{QStringLiteral("no")};
         const int before = prompts.questions.size();
-        choose("FileExportForMaking");
+        choose(MenuCommand::FileExportForMaking);
         QCOMPARE(dialogs, 2);
         QCOMPARE(prompts.questions.size(), before);
-        choose("FilePrintSheet");
+        choose(MenuCommand::FilePrintSheet);
         QCOMPARE(prompts.questions.size(), before + 1);
         QVERIFY(prompts.questions.last().contains(QStringLiteral("Print anyway?")));
 
         // With every cell fitting nothing is asked.
         fillDocument({});
         const int asked = prompts.questions.size();
-        choose("FileExportVolvelle");
+        choose(MenuCommand::FileExportVolvelle);
         QCOMPARE(dialogs, 3);
         QCOMPARE(prompts.questions.size(), asked);
     }
@@ -370,7 +370,7 @@ private slots:
             return dialog.result();
         };
         prompts.saveFiles = {folder.filePath(QStringLiteral("Moon.pdf"))};
-        choose("FileExportForMaking");
+        choose(MenuCommand::FileExportForMaking);
         QVERIFY(QFileInfo(folder.filePath(QStringLiteral("Moon.pdf"))).size() > 0);
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Wrote Moon.pdf \u2014 2 pages"));
     }
@@ -378,7 +378,7 @@ private slots:
     void theAssembledWheelShowsItsGrip()
     {
         const int whole = std::min(canvas().width(), canvas().height()) - 10;
-        choose("ViewAssembledWheel");
+        choose(MenuCommand::ViewAssembledWheel);
         // The ring of the text disc (8 mm at 180 mm) stands out around the front disc.
         QCOMPARE(canvas().layerSize(), int(whole * 180.0 / 196.0));
         const QImage frame = canvas().grab().toImage();

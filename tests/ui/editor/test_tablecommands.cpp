@@ -4,6 +4,7 @@
 #include "ui/editor/TableCommands.h"
 #include "ui/editor/VolvelleCanvas.h"
 #include "ui/editor/VolvelleWindow.h"
+#include "ui/editor/TableNavigation.h"
 #include "support/ScriptedPrompts.h"
 #include "support/WindowCleanup.h"
 
@@ -113,11 +114,11 @@ private slots:
     {
         VolvelleWindow *window = openFilled(2, 2);
         VolvelleDocument &doc = window->document();
-        QVERIFY(!menu->item("EditPaste")->isEnabled());
-        menu->itemArray("OneSize")[8]->setChecked(true); // "14": new boxes take it, as Insert Column's do
+        QVERIFY(!menu->item(MenuCommand::EditPaste)->isEnabled());
+        menu->itemArray(MenuCommand::OneSize)[8]->setChecked(true); // "14": new boxes take it, as Insert Column's do
         QGuiApplication::clipboard()->setText("a\tb\tc\r\nd\t\tf\r\ng\th\ti\r\n");
         selectCells(*window, 1, 1, 1, 1);
-        QVERIFY(menu->item("EditPaste")->isEnabled());
+        QVERIFY(menu->item(MenuCommand::EditPaste)->isEnabled());
         QTest::keyClick(&window->table(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(doc.rows(), 4);
         QCOMPARE(doc.columns(), 4);
@@ -131,7 +132,7 @@ private slots:
         // The pasted cells are the selection afterwards.
         QCOMPARE(window->tableCommands().selectedCells(), QRect(1, 1, 3, 3));
 
-        menu->choose("EditUndo");
+        menu->choose(MenuCommand::EditUndo);
         QCOMPARE(doc.rows(), 2);
         QCOMPARE(doc.columns(), 2);
         QCOMPARE(rowOf(doc, 1), QStringList({"r1c0", "r1c1"}));
@@ -140,13 +141,13 @@ private slots:
         // Comma-separated text from elsewhere.
         QGuiApplication::clipboard()->setText("\"Smith, John\",42\n");
         selectCells(*window, 0, 0, 0, 0);
-        menu->choose("EditPaste");
+        menu->choose(MenuCommand::EditPaste);
         QCOMPARE(rowOf(doc, 0), QStringList({"Smith, John", "42"}));
 
         // One value over a selection fills it.
         QGuiApplication::clipboard()->setText("same");
         selectCells(*window, 0, 0, 1, 1);
-        menu->choose("EditPaste");
+        menu->choose(MenuCommand::EditPaste);
         QCOMPARE(rowOf(doc, 0), QStringList({"same", "same"}));
         QCOMPARE(rowOf(doc, 1), QStringList({"same", "same"}));
         QCOMPARE(doc.rows(), 2);
@@ -161,7 +162,7 @@ private slots:
         doc.replaceContents(full, QImage());
         QGuiApplication::clipboard()->setText("a\nb\n");
         selectCells(*window, 32766, 0, 32766, 0);
-        menu->choose("EditPaste");
+        menu->choose(MenuCommand::EditPaste);
         QCOMPARE(prompts.messages.size(), 1);
         QVERIFY(prompts.messages.first().contains("32,767 rows"));
         QCOMPARE(doc.rows(), 32767);
@@ -194,7 +195,7 @@ private slots:
         QCOMPARE(rowOf(doc, 2), QStringList({"", "", "r2c2"}));
         QCOMPARE(window->history().undoCaption(), "Undo " + step);
         QCOMPARE(QGuiApplication::clipboard()->text(), copies ? QStringLiteral("r1c0\tr1c1\nr2c0\tr2c1") : QString());
-        menu->choose("EditUndo");
+        menu->choose(MenuCommand::EditUndo);
         QCOMPARE(rowOf(doc, 1), QStringList({"r1c0", "r1c1", "r1c2"}));
         QVERIFY(!doc.modified());
     }
@@ -202,7 +203,7 @@ private slots:
     void deleteInACellEditorDeletesItsText()
     {
         VolvelleWindow *window = openFilled(2, 2);
-        window->ViewData_CellClick(0, 1);
+        window->navigation().ViewData_CellClick(0, 1);
         QLineEdit *editor = openEditor(*window);
         QVERIFY(editor);
         editor->setCursorPosition(0);
@@ -215,7 +216,7 @@ private slots:
     {
         VolvelleWindow *window = openFilled(2, 2);
         VolvelleDocument &doc = window->document();
-        window->ViewData_CellClick(0, 0);
+        window->navigation().ViewData_CellClick(0, 0);
         QGuiApplication::clipboard()->setText("a\tb\nc\td\n");
         QLineEdit *editor = openEditor(*window);
         QVERIFY(editor);
@@ -224,7 +225,7 @@ private slots:
         QCOMPARE(rowOf(doc, 1), QStringList({"c", "d"}));
 
         // One cell's text pastes into the editor like any text.
-        window->ViewData_CellClick(1, 1);
+        window->navigation().ViewData_CellClick(1, 1);
         QGuiApplication::clipboard()->setText("word");
         editor = openEditor(*window);
         QVERIFY(editor);
@@ -244,10 +245,10 @@ private slots:
         QCOMPARE(window->history().undoCaption(), QStringLiteral("Undo Fill Down"));
 
         selectCells(*window, 3, 2, 3, 2);
-        menu->choose("RowsFillDown");
+        menu->choose(MenuCommand::RowsFillDown);
         QCOMPARE(doc.cell(3, 2), QStringLiteral("r2c2"));
-        menu->choose("EditUndo");
-        menu->choose("EditUndo");
+        menu->choose(MenuCommand::EditUndo);
+        menu->choose(MenuCommand::EditUndo);
         QCOMPARE(rowOf(doc, 2), QStringList({"r2c0", "r2c1", "r2c2"}));
         QVERIFY(!doc.modified());
     }
@@ -274,13 +275,13 @@ private slots:
             QTest::mouseClick(dialog.fillButton(), Qt::LeftButton);
             return dialog.result();
         };
-        menu->choose("RowsFillSeries");
+        menu->choose(MenuCommand::RowsFillSeries);
         QVERIFY(refusedBadStep);
         QCOMPARE(preview, QStringList({"2027-12-31", "Tue", "2028-01-01", "Wed"}));
         QCOMPARE(doc.rows(), 5);
         QCOMPARE(rowOf(doc, 4), QStringList({"2028-01-03", "Fri", ""}));
         QCOMPARE(window->history().undoCaption(), QStringLiteral("Undo Fill Series"));
-        menu->choose("EditUndo");
+        menu->choose(MenuCommand::EditUndo);
         QCOMPARE(doc.rows(), 1);
         QCOMPARE(rowOf(doc, 0), QStringList({"2027-12-30", "Mon", ""}));
     }
@@ -299,7 +300,7 @@ private slots:
             emit dialog.dateUnitField()->activated(2);
             return int(QDialog::Accepted);
         };
-        menu->choose("RowsFillSeries");
+        menu->choose(MenuCommand::RowsFillSeries);
         QCOMPARE(offeredLastRow, 3);
         QCOMPARE(rowOf(doc, 1), QStringList{"2027-02-28"});
         QCOMPARE(rowOf(doc, 2), QStringList{"2027-03-31"});
@@ -310,7 +311,7 @@ private slots:
         VolvelleWindow *window = openFilled(2, 1);
         selectCells(*window, 1, 0, 1, 0);
         prompts.textAnswers = {"Price"};
-        menu->choose("ColumnsInsert");
+        menu->choose(MenuCommand::ColumnsInsert);
         QCOMPARE(window->table().currentIndex(), window->document().index(1, 1));
         QTest::keyClicks(&window->table(), "z");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -320,7 +321,7 @@ private slots:
     void keysTypedAheadOfEachEditorAllLand()
     {
         VolvelleWindow *window = openFilled(3, 3);
-        window->ViewData_CellClick(0, 0);
+        window->navigation().ViewData_CellClick(0, 0);
         QVERIFY(openEditor(*window));
         // Every key is queued before any is handled, as when a person types
         // faster than the editors open; each goes to whatever has the focus then.
@@ -371,12 +372,12 @@ private slots:
         QVERIFY(!table.indexWidget(window->document().index(1, 2)));
         QCOMPARE(window->curbox(), 2);
         menu->updateEnabledStates();
-        QVERIFY(menu->item("EditCut")->isEnabled());
-        QVERIFY(menu->item("RowsFillSeries")->isEnabled());
+        QVERIFY(menu->item(MenuCommand::EditCut)->isEnabled());
+        QVERIFY(menu->item(MenuCommand::RowsFillSeries)->isEnabled());
         window->canvas().setFocus();
         menu->updateEnabledStates();
-        QVERIFY(!menu->item("EditCut")->isEnabled());
-        QVERIFY(!menu->item("EditClear")->isEnabled());
+        QVERIFY(!menu->item(MenuCommand::EditCut)->isEnabled());
+        QVERIFY(!menu->item(MenuCommand::EditClear)->isEnabled());
     }
 };
 

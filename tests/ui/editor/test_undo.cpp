@@ -4,6 +4,7 @@
 #include "ui/editor/DataTableView.h"
 #include "ui/editor/VolvelleCanvas.h"
 #include "ui/editor/VolvelleWindow.h"
+#include "ui/editor/TableNavigation.h"
 #include "support/ScriptedPrompts.h"
 #include "support/WindowCleanup.h"
 
@@ -71,7 +72,7 @@ class UndoTest : public QObject
     // Types into a cell through its editor and leaves it with Return.
     static void typeIntoCell(VolvelleWindow &window, int row, int column, const QString &text)
     {
-        window.ViewData_CellClick(row, column);
+        window.navigation().ViewData_CellClick(row, column);
         auto *editor = qobject_cast<QLineEdit *>(window.table().indexWidget(window.table().currentIndex()));
         QVERIFY(editor);
         editor->selectAll();
@@ -129,7 +130,7 @@ class UndoTest : public QObject
             });
             return dialog.exec();
         };
-        menu->choose("ColumnsGeometry");
+        menu->choose(MenuCommand::ColumnsGeometry);
     }
 
     // Two columns, two rows, saved to a.vol.
@@ -137,14 +138,14 @@ class UndoTest : public QObject
     {
         VolvelleWindow *window = openWindow();
         prompts.textAnswers = {"Saint"};
-        menu->choose("ColumnsInsert");
+        menu->choose(MenuCommand::ColumnsInsert);
         window->table().clearSelection();
-        menu->choose("RowsInsert");
+        menu->choose(MenuCommand::RowsInsert);
         typeIntoCell(*window, 0, 0, "Jan 1");
         typeIntoCell(*window, 0, 1, "Basil");
         typeIntoCell(*window, 1, 0, "Jan 2");
         prompts.saveFiles = {dir.filePath("a.vol")};
-        menu->choose("FileSaveAs");
+        menu->choose(MenuCommand::FileSaveAs);
         prompts.questions.clear();
         return window;
     }
@@ -180,28 +181,28 @@ private slots:
         }) << "Size Box";
         QTest::newRow("delete column") << Edit([](VolvelleWindow &w, ScriptedPrompts &, UndoTest &) {
             w.SelectBox(0);
-            w.handleMenuCommand("ColumnsDelete", 0);
+            w.run(MenuCommand::ColumnsDelete);
         }) << "Delete Column";
         QTest::newRow("delete row") << Edit([](VolvelleWindow &w, ScriptedPrompts &, UndoTest &) {
             w.table().selectRow(0);
-            w.handleMenuCommand("RowsDelete", 0);
+            w.run(MenuCommand::RowsDelete);
         }) << "Delete Row";
         QTest::newRow("insert row") << Edit([](VolvelleWindow &w, ScriptedPrompts &, UndoTest &) {
             w.table().selectRow(1);
-            w.handleMenuCommand("RowsInsert", 0);
+            w.run(MenuCommand::RowsInsert);
         }) << "Insert Row";
         QTest::newRow("rename") << Edit([](VolvelleWindow &w, ScriptedPrompts &p, UndoTest &) {
             p.textAnswers = {"Feast"};
             w.SelectBox(1);
-            w.handleMenuCommand("ColumnsSetName", 0);
+            w.run(MenuCommand::ColumnsSetName);
         }) << "Rename Column";
         QTest::newRow("size menu") << Edit([](VolvelleWindow &w, ScriptedPrompts &, UndoTest &t) {
             w.SelectBox(1);
-            t.menu->choose("OneSize", 19);
+            t.menu->choose(MenuCommand::OneSize, 19);
         }) << "Size";
         QTest::newRow("show picture") << Edit([](VolvelleWindow &w, ScriptedPrompts &, UndoTest &t) {
             w.SelectBox(0);
-            t.menu->choose("ColumnsShowPicture");
+            t.menu->choose(MenuCommand::ColumnsShowPicture);
         }) << "Show Picture";
         QTest::newRow("turn") << Edit([](VolvelleWindow &w, ScriptedPrompts &, UndoTest &) {
             drag(w.canvas(), pixelOf(w.canvas(), -0.4f, 0.1f), pixelOf(w.canvas(), -0.5f, 0.4f));
@@ -223,7 +224,7 @@ private slots:
                 QTest::mouseClick(import, Qt::LeftButton);
                 return dialog.result();
             };
-            w.handleMenuCommand("FileImportData", 0);
+            w.run(MenuCommand::FileImportData);
             QCOMPARE(w.document().columns(), 3);
         }) << "Import Data";
     }
@@ -245,20 +246,20 @@ private slots:
         QVERIFY(changed != saved);
         QVERIFY(window->isWindowModified());
         menu->updateEnabledStates();
-        QCOMPARE(menu->item("EditUndo")->text(), "Undo " + step);
-        QVERIFY(menu->item("EditUndo")->isEnabled());
+        QCOMPARE(menu->item(MenuCommand::EditUndo)->text(), "Undo " + step);
+        QVERIFY(menu->item(MenuCommand::EditUndo)->isEnabled());
 
-        menu->choose("EditUndo");
+        menu->choose(MenuCommand::EditUndo);
         QVERIFY(!window->isWindowModified());
-        QCOMPARE(menu->item("EditRedo")->text(), "Redo " + step);
+        QCOMPARE(menu->item(MenuCommand::EditRedo)->text(), "Redo " + step);
         prompts.saveFiles = {dir.filePath("undone.vol")};
-        menu->choose("FileSaveAs");
+        menu->choose(MenuCommand::FileSaveAs);
         QCOMPARE(fileBytes(dir.filePath("undone.vol")), saved);
 
-        menu->choose("EditRedo");
+        menu->choose(MenuCommand::EditRedo);
         QVERIFY(window->isWindowModified());
         prompts.saveFiles = {dir.filePath("redone.vol")};
-        menu->choose("FileSaveAs");
+        menu->choose(MenuCommand::FileSaveAs);
         QCOMPARE(fileBytes(dir.filePath("redone.vol")), changed);
     }
 
@@ -268,20 +269,20 @@ private slots:
         QCOMPARE(window->windowHandle()->title(), QStringLiteral("a.vol"));
         typeIntoCell(*window, 1, 1, "x");
         QCOMPARE(window->windowHandle()->title(), QStringLiteral("a.vol*"));
-        menu->choose("EditUndo");
+        menu->choose(MenuCommand::EditUndo);
         QCOMPARE(window->windowHandle()->title(), QStringLiteral("a.vol"));
         QPointer<VolvelleWindow> watched(window);
-        menu->choose("FileClose");
+        menu->choose(MenuCommand::FileClose);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(prompts.questions.isEmpty());
         QVERIFY(!watched);
 
         // Undo past the saved state is a change again, and the close asks.
         window = savedWindow();
-        menu->choose("EditUndo"); // the last typing before the save
+        menu->choose(MenuCommand::EditUndo); // the last typing before the save
         QVERIFY(window->isWindowModified());
         prompts.yesNoAnswers = {"Cancel"};
-        menu->choose("FileClose");
+        menu->choose(MenuCommand::FileClose);
         QCOMPARE(prompts.questions,
                  QStringList{"The window a.vol has been modified, do you want to save your changes?"});
         QVERIFY(window->isVisible());
@@ -305,7 +306,7 @@ private slots:
         QCOMPARE(window->document().box(0).boxx, movedX);
 
         // Ctrl+Z while a cell is being edited takes back the typing in the editor only.
-        window->ViewData_CellClick(0, 0);
+        window->navigation().ViewData_CellClick(0, 0);
         auto *editor = qobject_cast<QLineEdit *>(window->table().indexWidget(window->table().currentIndex()));
         QVERIFY(editor);
         editor->setFocus();
@@ -421,7 +422,7 @@ private slots:
         const Box box = window->document().box(0);
         const int steps = window->history().stack().count();
 
-        window->ViewData_CellClick(0, 0);
+        window->navigation().ViewData_CellClick(0, 0);
         auto *editor = qobject_cast<QLineEdit *>(window->table().indexWidget(window->table().currentIndex()));
         QVERIFY(editor);
         editor->setFocus();
@@ -429,13 +430,13 @@ private slots:
 
         // Edit > Undo with the mouse: the menu names the typing and takes it back.
         QMenuBar *bar = window->menuBar();
-        QMenu *edit = menu->submenu("UntitledMenu1");
+        QMenu *edit = menu->menus().at(1); // Edit
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
         QTRY_VERIFY(edit->isVisible());
-        QAction *undo = menu->item("EditUndo");
+        QAction *undo = menu->item(MenuCommand::EditUndo);
         QVERIFY(undo->isEnabled());
         QCOMPARE(undo->text(), QStringLiteral("Undo Typing"));
-        QVERIFY(!menu->item("EditRedo")->isEnabled());
+        QVERIFY(!menu->item(MenuCommand::EditRedo)->isEnabled());
         QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(undo).center());
         QTRY_VERIFY(!edit->isVisible());
         QCOMPARE(window->document().cell(0, 0), QString());
@@ -480,17 +481,17 @@ private slots:
         QCOMPARE(canvas.dragwhat(), QStringLiteral("angle"));
         QVERIFY(std::abs(window->document().box(0).boxorientation - float(M_PI / 12)) < 1e-6f);
         menu->updateEnabledStates();
-        QCOMPARE(menu->item("EditUndo")->text(), QStringLiteral("Undo Turn Box"));
+        QCOMPARE(menu->item(MenuCommand::EditUndo)->text(), QStringLiteral("Undo Turn Box"));
     }
 
     void tableKeysSelectTheColumnsBox()
     {
         VolvelleWindow *window = openWindow();
         prompts.textAnswers = {"B", "C"};
-        menu->choose("ColumnsInsert");
-        menu->choose("ColumnsInsert");
+        menu->choose(MenuCommand::ColumnsInsert);
+        menu->choose(MenuCommand::ColumnsInsert);
         DataTableView &table = window->table();
-        window->ViewData_CellClick(0, 0);
+        window->navigation().ViewData_CellClick(0, 0);
         table.commitOpenEditor();
         table.setFocus();
         QCOMPARE(window->curbox(), 0);
@@ -503,7 +504,7 @@ private slots:
         QCOMPARE(window->curbox(), 0);
 
         // Shift+Tab out of an open cell goes back a column, and its box follows.
-        window->ViewData_CellClick(0, 2);
+        window->navigation().ViewData_CellClick(0, 2);
         auto *editor = qobject_cast<QLineEdit *>(table.indexWidget(table.currentIndex()));
         QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -511,7 +512,7 @@ private slots:
         QCOMPARE(window->curbox(), 1);
         menu->updateEnabledStates();
         prompts.textAnswers = {"Renamed"};
-        menu->choose("ColumnsSetName");
+        menu->choose(MenuCommand::ColumnsSetName);
         QCOMPARE(window->document().heading(1), QStringLiteral("Renamed"));
     }
 
@@ -531,7 +532,7 @@ private slots:
             geometry->angleField()->setValue(90.0);
             return int(QDialog::Accepted);
         };
-        menu->choose("ColumnsGeometry");
+        menu->choose(MenuCommand::ColumnsGeometry);
         // The new box: centre (-0.6, 0.05), 0.4 by 0.1, on a 120 mm disc.
         QCOMPARE(shownMm.size(), 4);
         QVERIFY(std::abs(shownMm[0] - -36.0) < 0.01 && std::abs(shownMm[1] - 3.0) < 0.01);

@@ -4,6 +4,7 @@
 #include "ui/editor/DataTableView.h"
 #include "ui/editor/VolvelleCanvas.h"
 #include "ui/editor/VolvelleWindow.h"
+#include "ui/editor/TableNavigation.h"
 #include "support/ScriptedPrompts.h"
 #include "support/WindowCleanup.h"
 
@@ -95,7 +96,7 @@ private slots:
         openWindow();
         openWindow();
         const QStringList families = QFontDatabase::families();
-        const QList<QAction *> fonts = menu->itemArray("OneFont");
+        const QList<QAction *> fonts = menu->itemArray(MenuCommand::OneFont);
         QCOMPARE(fonts.size(), families.size());
         for (int i = 0; i < fonts.size(); ++i)
             QCOMPARE(fonts[i]->text(), families[i]);
@@ -104,10 +105,10 @@ private slots:
     void newBoxTakesTheCheckedFormat()
     {
         VolvelleWindow *window = openWindow();
-        const QList<QAction *> sizes = menu->itemArray("OneSize");
+        const QList<QAction *> sizes = menu->itemArray(MenuCommand::OneSize);
         sizes[8]->setChecked(true);  // "14"
         sizes[10]->setChecked(true); // "16": the first checked one wins
-        QAction *font = menu->itemArray("OneFont").last();
+        QAction *font = menu->itemArray(MenuCommand::OneFont).last();
         font->setChecked(true);
         window->document().insertEmptyRow(1);
         window->DoNewBox("Price", true);
@@ -129,26 +130,26 @@ private slots:
     {
         VolvelleWindow *window = openWindow();
         window->DoNewBox("B", true);
-        menu->choose("OneSize", 19); // "26"
+        menu->choose(MenuCommand::OneSize, 19); // "26"
         QCOMPARE(window->document().box(1).boxtextsize, 26.0f);
         window->SelectBox(-1);
         QCOMPARE(window->curbox(), -1);
         QCOMPARE(window->document().markedColumn(), 1);
-        QVERIFY(menu->itemArray("OneSize")[19]->isChecked());
+        QVERIFY(menu->itemArray(MenuCommand::OneSize)[19]->isChecked());
         // With no box selected a size only moves the check mark.
-        menu->choose("OneSize", 0);
-        QVERIFY(menu->itemArray("OneSize")[0]->isChecked());
-        QVERIFY(!menu->itemArray("OneSize")[19]->isChecked());
+        menu->choose(MenuCommand::OneSize, 0);
+        QVERIFY(menu->itemArray(MenuCommand::OneSize)[0]->isChecked());
+        QVERIFY(!menu->itemArray(MenuCommand::OneSize)[19]->isChecked());
         QCOMPARE(window->document().box(1).boxtextsize, 26.0f);
-        menu->choose("ColumnsShowPicture");
-        QVERIFY(menu->item("ColumnsShowPicture")->isChecked());
+        menu->choose(MenuCommand::ColumnsShowPicture);
+        QVERIFY(menu->item(MenuCommand::ColumnsShowPicture)->isChecked());
         QVERIFY(!window->document().box(0).boxpictureflag && !window->document().box(1).boxpictureflag);
     }
 
     void formatCommandsMarkTheDocumentModified()
     {
         VolvelleWindow *window = openWindow();
-        menu->choose("ColumnsShowPicture");
+        menu->choose(MenuCommand::ColumnsShowPicture);
         QVERIFY(window->document().box(0).boxpictureflag);
         QVERIFY(window->document().modified());
     }
@@ -162,27 +163,27 @@ private slots:
         doc.setModified(false);
 
         window->table().clearSelection();
-        menu->choose("RowsInsert");
+        menu->choose(MenuCommand::RowsInsert);
         QCOMPARE(doc.rows(), 2);
         QCOMPARE(window->table().selectedRow(), 1);
         QVERIFY(doc.modified());
         typeCell(*window, 1, 0, "b");
 
         window->table().selectRow(0);
-        menu->choose("RowsInsert");
+        menu->choose(MenuCommand::RowsInsert);
         QCOMPARE(doc.rows(), 3);
         QCOMPARE(doc.cell(0, 0), QString());
         QCOMPARE(doc.cell(1, 0), QStringLiteral("a"));
         QCOMPARE(window->table().selectedRow(), 0);
 
-        menu->choose("RowsDelete");
+        menu->choose(MenuCommand::RowsDelete);
         QCOMPARE(doc.rows(), 2);
         QCOMPARE(doc.cell(0, 0), QStringLiteral("a"));
 
         window->table().selectRow(0);
-        menu->choose("RowsDelete");
+        menu->choose(MenuCommand::RowsDelete);
         window->table().selectRow(0);
-        menu->choose("RowsDelete");
+        menu->choose(MenuCommand::RowsDelete);
         QCOMPARE(doc.rows(), 1); // the last row stays
         QCOMPARE(doc.cell(0, 0), QStringLiteral("b"));
     }
@@ -192,9 +193,9 @@ private slots:
         VolvelleWindow *window = openWindow();
         VolvelleDocument &doc = window->document();
         prompts.textAnswers = {"B", "", "C"};
-        menu->choose("ColumnsInsert");
-        menu->choose("ColumnsInsert"); // cancelled
-        menu->choose("ColumnsInsert");
+        menu->choose(MenuCommand::ColumnsInsert);
+        menu->choose(MenuCommand::ColumnsInsert); // cancelled
+        menu->choose(MenuCommand::ColumnsInsert);
         QCOMPARE(doc.columns(), 3);
         QCOMPARE(prompts.questions.first(), QStringLiteral("Name of the new column"));
         typeCell(*window, 0, 2, "c0");
@@ -203,7 +204,7 @@ private slots:
         doc.setBox(2, moved);
 
         window->SelectBox(1);
-        menu->choose("ColumnsDelete");
+        menu->choose(MenuCommand::ColumnsDelete);
         QCOMPARE(doc.columns(), 2);
         QCOMPARE(doc.heading(1), QStringLiteral("C"));
         QCOMPARE(doc.cell(0, 1), QStringLiteral("c0"));
@@ -211,23 +212,23 @@ private slots:
         QCOMPARE(window->curbox(), -1);
         QCOMPARE(doc.markedColumn(), -1);
 
-        menu->choose("ColumnsDelete"); // nothing selected
+        menu->choose(MenuCommand::ColumnsDelete); // nothing selected
         QCOMPARE(doc.columns(), 2);
         window->SelectBox(0);
-        menu->choose("ColumnsDelete");
+        menu->choose(MenuCommand::ColumnsDelete);
         window->SelectBox(0);
-        menu->choose("ColumnsDelete"); // the last column stays
+        menu->choose(MenuCommand::ColumnsDelete); // the last column stays
         QCOMPARE(doc.columns(), 1);
 
         doc.setModified(false);
         prompts.textAnswers = {"Renamed"};
         window->SelectBox(-1);
-        menu->choose("ColumnsSetName"); // no selection renames nothing
+        menu->choose(MenuCommand::ColumnsSetName); // no selection renames nothing
         QCOMPARE(doc.heading(0), QStringLiteral("C"));
         QVERIFY(!doc.modified());
         prompts.textAnswers = {"Renamed"};
         window->SelectBox(0);
-        menu->choose("ColumnsSetName");
+        menu->choose(MenuCommand::ColumnsSetName);
         QCOMPARE(doc.heading(0), QStringLiteral("Renamed"));
         QVERIFY(doc.modified());
     }
@@ -241,10 +242,10 @@ private slots:
         doc.setBox(0, turned);
         doc.setModified(false);
         window->SelectBox(-1);
-        menu->choose("EditZeroAngle");
+        menu->choose(MenuCommand::EditZeroAngle);
         QCOMPARE(doc.box(0).boxorientation, 1.0f);
         window->SelectBox(0);
-        menu->choose("EditZeroAngle");
+        menu->choose(MenuCommand::EditZeroAngle);
         QCOMPARE(doc.box(0).boxorientation, 0.0f);
         QVERIFY(doc.modified());
     }
@@ -256,7 +257,7 @@ private slots:
         window->document().insertEmptyRow(1);
         DataTableView &table = window->table();
 
-        window->ViewData_CellClick(0, 0);
+        window->navigation().ViewData_CellClick(0, 0);
         QCOMPARE(table.currentIndex(), window->document().index(0, 0));
         auto *editor = table.findChild<QLineEdit *>();
         QVERIFY(editor);
@@ -266,12 +267,12 @@ private slots:
         QCOMPARE(table.currentIndex(), window->document().index(0, 1));
         QCOMPARE(window->curbox(), 1);
 
-        QVERIFY(window->ViewData_CellKeyDown(0, 1, "\t"));
+        QVERIFY(window->navigation().ViewData_CellKeyDown(0, 1, "\t"));
         QCOMPARE(table.currentIndex(), window->document().index(1, 0));
         QCOMPARE(window->curbox(), 0);
-        QVERIFY(window->ViewData_CellKeyDown(1, 1, "\t")); // last cell: stays
+        QVERIFY(window->navigation().ViewData_CellKeyDown(1, 1, "\t")); // last cell: stays
         QCOMPARE(window->document().rows(), 2);
-        QVERIFY(!window->ViewData_CellKeyDown(0, 0, "a"));
+        QVERIFY(!window->navigation().ViewData_CellKeyDown(0, 0, "a"));
     }
 
     void headingPressSelectsWithoutSorting()
@@ -331,7 +332,7 @@ private slots:
         typeCell(*window, 0, 0, "typed");
         prompts.yesNoAnswers = answers;
         prompts.saveFiles = saveFiles;
-        menu->choose("FileClose");
+        menu->choose(MenuCommand::FileClose);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(prompts.questions,
                  QStringList{"The window Untitled Volvelle has been modified, do you want to save your changes?"});
@@ -345,20 +346,20 @@ private slots:
     {
         QTemporaryDir dir;
         VolvelleWindow *window = openWindow();
-        window->ViewData_CellClick(0, 0);
+        window->navigation().ViewData_CellClick(0, 0);
         auto *editor = window->table().findChild<QLineEdit *>();
         QVERIFY(editor);
         QTest::keyClicks(editor, "Monday");
         QVERIFY(window->IsEmpty()); // not yet stored: the editor is still open
 
         prompts.saveFiles = {dir.filePath("typed.vol")};
-        menu->choose("FileSave");
+        menu->choose(MenuCommand::FileSave);
         QCOMPARE(window->document().cell(0, 0), QStringLiteral("Monday"));
         const VolvelleFile::OpenResult saved =
             VolvelleFile::open(dir.filePath("typed.vol"), VolvelleDocument().contents());
         QCOMPARE(saved.contents.rows.at(0).at(0), QStringLiteral("Monday"));
 
-        window->ViewData_CellClick(0, 0);
+        window->navigation().ViewData_CellClick(0, 0);
         editor = qobject_cast<QLineEdit *>(window->table().indexWidget(window->table().currentIndex()));
         QVERIFY(editor);
         editor->end(false);
@@ -374,13 +375,13 @@ private slots:
         QTemporaryDir dir;
         VolvelleWindow *window = openWindow();
         prompts.saveFiles = {dir.filePath("a.vol"), "/nonexistent-folder/b.vol"};
-        menu->choose("FileSaveAs");
+        menu->choose(MenuCommand::FileSaveAs);
         typeCell(*window, 0, 0, "changed");
-        menu->choose("FileSaveAs");
+        menu->choose(MenuCommand::FileSaveAs);
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(window->document().theFile(), dir.filePath("a.vol"));
         QCOMPARE(window->windowTitle(), QStringLiteral("a.vol[*]"));
-        menu->choose("FileSave"); // goes to a.vol without a dialog
+        menu->choose(MenuCommand::FileSave); // goes to a.vol without a dialog
         QVERIFY(!window->document().modified());
         QCOMPARE(prompts.saveDefaults.size(), 2);
     }
@@ -388,25 +389,25 @@ private slots:
     void selectingABoxShowsItsFormat()
     {
         VolvelleWindow *window = openWindow();
-        const QList<QAction *> fonts = menu->itemArray("OneFont");
+        const QList<QAction *> fonts = menu->itemArray(MenuCommand::OneFont);
         QVERIFY(fonts.size() >= 1);
-        menu->choose("OneFont", fonts.size() - 1);
-        menu->choose("OneSize", 3); // "9"
-        menu->choose("ColumnsShowPicture");
+        menu->choose(MenuCommand::OneFont, fonts.size() - 1);
+        menu->choose(MenuCommand::OneSize, 3); // "9"
+        menu->choose(MenuCommand::ColumnsShowPicture);
         window->DoNewBox("Plain", true); // takes the checked format
-        menu->choose("OneSize", 5);      // "11" for the new box only
-        menu->choose("ColumnsShowPicture");
+        menu->choose(MenuCommand::OneSize, 5);      // "11" for the new box only
+        menu->choose(MenuCommand::ColumnsShowPicture);
         QVERIFY(!window->document().box(1).boxpictureflag);
 
         window->SelectBox(0);
         QVERIFY(fonts.last()->isChecked());
-        QVERIFY(menu->itemArray("OneSize")[3]->isChecked());
-        QVERIFY(!menu->itemArray("OneSize")[5]->isChecked());
-        QVERIFY(menu->item("ColumnsShowPicture")->isChecked());
+        QVERIFY(menu->itemArray(MenuCommand::OneSize)[3]->isChecked());
+        QVERIFY(!menu->itemArray(MenuCommand::OneSize)[5]->isChecked());
+        QVERIFY(menu->item(MenuCommand::ColumnsShowPicture)->isChecked());
         window->SelectBox(1);
-        QVERIFY(menu->itemArray("OneSize")[5]->isChecked());
-        QVERIFY(!menu->itemArray("OneSize")[3]->isChecked());
-        QVERIFY(!menu->item("ColumnsShowPicture")->isChecked());
+        QVERIFY(menu->itemArray(MenuCommand::OneSize)[5]->isChecked());
+        QVERIFY(!menu->itemArray(MenuCommand::OneSize)[3]->isChecked());
+        QVERIFY(!menu->item(MenuCommand::ColumnsShowPicture)->isChecked());
 
         // Stored names match their menu item whatever their letter case.
         Box lower = window->document().box(1);
@@ -430,7 +431,7 @@ private slots:
         VolvelleWindow *window = openWindow();
         QVERIFY(window->IsEmpty());
         if (change == 0) {
-            menu->choose("RowsInsert");
+            menu->choose(MenuCommand::RowsInsert);
         } else if (change == 1) {
             window->DoNewBox("Second", true);
         } else {
@@ -457,16 +458,16 @@ private slots:
         VolvelleWindow *window = openWindow();
         typeCell(*window, 0, 0, "one");
         prompts.saveFiles = {dir.filePath("a.vol")};
-        menu->choose("FileSaveAs");
+        menu->choose(MenuCommand::FileSaveAs);
         QCOMPARE(window->windowTitle(), QStringLiteral("a.vol[*]"));
         QVERIFY(!window->document().modified());
         typeCell(*window, 0, 0, "two");
-        menu->choose("FileSave");
+        menu->choose(MenuCommand::FileSave);
         QCOMPARE(prompts.saveDefaults, QStringList{"Saved Volvelle"});
         QVERIFY(!window->document().modified());
         QVERIFY(QFileInfo(dir.filePath("a.vol")).size() > 49);
         prompts.saveFiles = {dir.filePath("b.vol")};
-        menu->choose("FileSaveAs");
+        menu->choose(MenuCommand::FileSaveAs);
         QCOMPARE(prompts.saveDefaults.last(), QStringLiteral("Saved Volvelle"));
         // It opens in the document's own folder, not the program's working folder.
         QCOMPARE(prompts.saveFolders.last(), QDir(dir.path()).absolutePath());
@@ -477,7 +478,7 @@ private slots:
         VolvelleWindow *window = openWindow();
         typeCell(*window, 0, 0, "one");
         prompts.saveFiles = {"/nonexistent-folder/x.vol"};
-        menu->choose("FileSave");
+        menu->choose(MenuCommand::FileSave);
         QVERIFY(window->document().modified());
         QCOMPARE(prompts.messages.size(), 1);
         QVERIFY(prompts.messages.first().startsWith("Could not create or write to the output file "));
@@ -517,19 +518,21 @@ private slots:
     {
         App app(*menu, prompts);
         VolvelleWindow *window = openWindow();
-        for (const char *name : {"FileClose", "FileSave", "ColumnsDelete", "RowsDelete", "EditZeroAngle",
-                                 "AppleAboutOrbiscribe", "EditCopy", "FileQuit"})
-            QVERIFY2(menu->item(name)->isEnabled(), name);
-        for (const char *name : {"EditUndo", "EditCut", "EditPaste", "EditClear"})
-            QVERIFY2(!menu->item(name)->isEnabled(), name);
+        for (MenuCommand command : {MenuCommand::FileClose, MenuCommand::FileSave, MenuCommand::ColumnsDelete,
+                                    MenuCommand::RowsDelete, MenuCommand::EditZeroAngle,
+                                    MenuCommand::AppleAboutOrbiscribe, MenuCommand::EditCopy, MenuCommand::FileQuit})
+            QVERIFY2(menu->item(command)->isEnabled(), qPrintable(menu->item(command)->objectName()));
+        for (MenuCommand command : {MenuCommand::EditUndo, MenuCommand::EditCut, MenuCommand::EditPaste,
+                                    MenuCommand::EditClear})
+            QVERIFY2(!menu->item(command)->isEnabled(), qPrintable(menu->item(command)->objectName()));
         menu->setFrontClientOverride(nullptr);
         window->hide();
         menu->updateEnabledStates();
-        QVERIFY(!menu->item("FileSave")->isEnabled());
-        QVERIFY(!menu->item("ColumnsInsert")->isEnabled());
-        QVERIFY(menu->item("FileQuit")->isEnabled());
-        QVERIFY(menu->item("FileNew")->isEnabled());
-        QVERIFY(menu->item("FileOpen")->isEnabled());
+        QVERIFY(!menu->item(MenuCommand::FileSave)->isEnabled());
+        QVERIFY(!menu->item(MenuCommand::ColumnsInsert)->isEnabled());
+        QVERIFY(menu->item(MenuCommand::FileQuit)->isEnabled());
+        QVERIFY(menu->item(MenuCommand::FileNew)->isEnabled());
+        QVERIFY(menu->item(MenuCommand::FileOpen)->isEnabled());
     }
 };
 
