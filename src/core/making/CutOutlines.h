@@ -1,14 +1,13 @@
 #pragma once
 
+#include "core/document/PageSetup.h"
+
 #include <QList>
 #include <QPainterPath>
 #include <QPolygonF>
 
 class VolvelleDocument;
 class WheelGrip;
-
-// The hole a paper fastener or a bolt goes through, the same on both discs.
-constexpr double kPivotHoleMm = 4.0;
 
 // The front disc's windows at row 1's place, in millimetres about the disc's
 // centre with y down, for a front disc of that diameter; each closed. A window

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/making/MakingSettings.h"
+#include "core/document/PageSetup.h"
 
 #include <QList>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #include "ui/editor/VolvelleCanvas.h"
 
-#include "core/making/MakingSettings.h"
+#include "core/document/PageSetup.h"
 
 #include "core/document/VolvelleDocument.h"
 #include "core/render/LayerRenderer.h"
@@ -117,7 +117,7 @@ int VolvelleCanvas::layerSize() const
     if (view_ != LayerView::Assembled)
         return whole;
     // The assembled wheel's text disc stands out around the front disc by its grip ring.
-    const MakingSettings settings = MakingSettingsFromText(document_.printerInfo());
+    const MakingSettings settings = document_.pageSetup().making();
     return int(whole * settings.frontDiameterMm() / settings.textDiameterMm());
 }
 
@@ -308,7 +308,7 @@ void VolvelleCanvas::mousePressEvent(QMouseEvent *event)
     dragging_ = Volvelle_MouseDown(event->position().toPoint());
     if (!dragging_ && view_ == LayerView::Assembled && turning_) {
         const QPointF centre = QPointF(layerOrigin()) + QPointF(layerSize() / 2.0, layerSize() / 2.0);
-        const MakingSettings settings = MakingSettingsFromText(document_.printerInfo());
+        const MakingSettings settings = document_.pageSetup().making();
         const double textRadius = layerSize() / 2.0 * settings.textDiameterMm() / settings.frontDiameterMm();
         turningWheel_ = turning_->beginTurn(event->position().toPoint(), centre, textRadius);
     }
