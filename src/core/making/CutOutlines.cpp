@@ -45,12 +45,13 @@ QList<QPolygonF> WindowOutlines(VolvelleDocument &document, double diameterMm)
     return windows;
 }
 
-QList<QPainterPath> CutOutlines(VolvelleDocument &document, bool front, const WheelGrip &grip)
+QList<QPainterPath> CutOutlines(VolvelleDocument &document, Disc disc, const WheelGrip &grip)
 {
     QList<QPainterPath> outlines;
-    const double rim = front ? grip.frontRadiusMm() : grip.textRadiusMm();
+    const double rim = grip.radiusMm(disc);
     if (!(rim > 0))
         return outlines;
+    const bool front = disc == Disc::Front; // the only disc with notches and windows
     outlines << (front ? grip.frontRim() : circle(0, 0, rim));
     outlines << circle(0, 0, std::min(rim, kPivotHoleMm / 2.0));
     if (!front)

@@ -82,8 +82,8 @@ private:
     QSizeF pageMm() const;
     void paintPage(PageTarget &target, const MadePage &page, double cutWidthMm);
     void paintSheetMarks(PageTarget &target, const MadePage &page);
-    QTransform layerToPage(const PlacedDisc &disc) const;
-    QImage discPicture(bool front, int pixels, CutLines style);
+    QTransform layerToPage(const PlacedDisc &placed) const;
+    QImage discPicture(Disc disc, int pixels, CutLines style);
 
     VolvelleDocument &document_;
     MakingSettings settings_;

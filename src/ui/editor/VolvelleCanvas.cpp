@@ -165,9 +165,17 @@ void VolvelleCanvas::DrawVolvelle(QPainter &g)
             return;
         }
         const int pixels = int(std::lround(size * ratio));
-        const bool textLayer = showingPreview_ || view_ == LayerView::Text;
-        QImage picture = textLayer ? renderer_.CreateTextPage(pixels, float(ratio), currentBox_())
-                                   : renderer_.CreateFrontPage(pixels, true, currentBox_());
+        // The preview is the text disc's; an assembled view without its wheel shows the front.
+        const Disc disc = showingPreview_ ? Disc::Text : ShownDisc(view_).value_or(Disc::Front);
+        QImage picture;
+        switch (disc) {
+        case Disc::Front:
+            picture = renderer_.CreateFrontPage(pixels, true, currentBox_());
+            break;
+        case Disc::Text:
+            picture = renderer_.CreateTextPage(pixels, float(ratio), currentBox_());
+            break;
+        }
         picture.setDevicePixelRatio(ratio);
         g.drawImage(layerOrigin(), picture);
         listBuilt_ = true;
