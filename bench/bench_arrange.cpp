@@ -6,7 +6,7 @@
 #include "core/document/VolvelleDocument.h"
 #include "core/layout/WindowArranger.h"
 #include "core/layout/WindowOverlaps.h"
-#include "core/making/MakingSettings.h"
+#include "core/document/PageSetup.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ void arrange(benchmark::State &state, Yardsticks::MakeDocument make)
 {
     VolvelleDocument document;
     make(document);
-    const MakingSettings settings = MakingSettingsFromText(document.printerInfo());
+    const MakingSettings settings = document.pageSetup().making();
     Timing::measure(state, [&] {
         benchmark::DoNotOptimize(ArrangeWindows(document, SpokeLayout::OneSpoke, settings).fits);
     });

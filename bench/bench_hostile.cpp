@@ -5,7 +5,7 @@
 #include "core/document/VolvelleDocument.h"
 #include "core/document/VolvelleFile.h"
 #include "core/making/CheckCommand.h"
-#include "core/making/MakingSettings.h"
+#include "core/document/PageSetup.h"
 #include "core/render/AssembledWheel.h"
 #include "core/render/LayerRenderer.h"
 #include "core/undo/DocumentCommands.h"

@@ -4,7 +4,7 @@
 #include "Yardsticks.h"
 
 #include "core/document/VolvelleDocument.h"
-#include "core/making/MakingSettings.h"
+#include "core/document/PageSetup.h"
 #include "core/render/AssembledWheel.h"
 #include "core/render/FitCheck.h"
 #include "core/render/LayerRenderer.h"

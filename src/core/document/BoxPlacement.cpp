@@ -1,6 +1,6 @@
 #include "core/document/BoxPlacement.h"
 
-#include "core/making/MakingSettings.h"
+#include "core/document/PageSetup.h"
 
 #include <QStringList>
 #include <cmath>
@@ -49,12 +49,5 @@ float SnapAngle(float radians, double stepDegrees)
 
 std::optional<double> MillimetresPerDiscUnit(const QString &pageSetupText)
 {
-    // Only a diameter written into the text counts; the default is not "set".
-    bool named = false;
-    const QStringList fields = pageSetupText.split(QLatin1Char(';'));
-    for (const QString &field : fields)
-        named = named || field.startsWith(QLatin1String("diameter="));
-    if (!named)
-        return std::nullopt;
-    return MakingSettingsFromText(pageSetupText).diameter.millimetres() / 2.0;
+    return PageSetup(pageSetupText).millimetresPerDiscUnit();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/document/Box.h"
+#include "core/document/PageSetup.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -68,6 +69,8 @@ public:
     void setBackdrop(const QImage &picture, const QString &path);
 
     QString printerInfo() const { return printerInfo_; }
+    // The page-setup text read: page layout and making settings.
+    PageSetup pageSetup() const { return PageSetup(printerInfo_); }
     void setPrinterInfo(const QString &info);
 
     // Absolute path of the file last opened or saved; empty for none.

@@ -1,6 +1,6 @@
 #include "core/layout/DiscBand.h"
 
-#include "core/making/CutOutlines.h"
+#include "core/document/PageSetup.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/making/MakingSettings.h"
+#include "core/document/PageSetup.h"
 
 // Where on the front disc windows may be cut, in disc units (the disc's
 // radius is 1): no nearer the centre than `inner`, no farther than `outer`.

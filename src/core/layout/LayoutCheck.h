@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/layout/WindowOverlaps.h"
-#include "core/making/MakingSettings.h"
+#include "core/document/PageSetup.h"
 
 #include <QString>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "core/document/VolvelleDocument.h"
 #include "core/document/VolvelleFile.h"
 #include "core/layout/WindowArranger.h"
-#include "core/making/MakingSettings.h"
+#include "core/document/PageSetup.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -93,7 +93,7 @@ int ArrangeVolvelle(const QStringList &arguments, QTextStream &out, QTextStream 
         err << request.file << ": " << message << Qt::endl;
         return unusable;
     }
-    MakingSettings settings = MakingSettingsFromText(document.printerInfo());
+    MakingSettings settings = document.pageSetup().making();
     if (!request.diameter.isNull() && !ParseLength(request.diameter, settings.diameter)) {
         err << "The diameter \"" << request.diameter << "\" is not a length such as 180mm, 18cm or 7in." << Qt::endl;
         return unusable;
@@ -107,7 +107,7 @@ int ArrangeVolvelle(const QStringList &arguments, QTextStream &out, QTextStream 
     DocumentContents contents = document.contents();
     contents.boxes = arrangement.boxes;
     if (!request.diameter.isNull())
-        contents.printerInfo = MakingSettingsIntoText(contents.printerInfo, settings);
+        contents.printerInfo = PageSetup(contents.printerInfo).withMaking(settings).text();
     const VolvelleFile::SaveResult saved = VolvelleFile::save(contents, request.output);
     if (saved.status != VolvelleFile::SaveStatus::Saved) {
         err << request.output << ": " << saved.message << Qt::endl;

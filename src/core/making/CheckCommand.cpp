@@ -3,7 +3,7 @@
 #include "core/document/VolvelleDocument.h"
 #include "core/document/VolvelleFile.h"
 #include "core/layout/LayoutCheck.h"
-#include "core/making/MakingSettings.h"
+#include "core/document/PageSetup.h"
 #include "core/render/FitCheck.h"
 
 #include <QTextStream>

@@ -6,7 +6,7 @@
 #include "core/making/ArrangeCommand.h"
 #include "core/making/CheckCommand.h"
 #include "core/making/MadeWheel.h"
-#include "core/making/MakingSettings.h"
+#include "core/document/PageSetup.h"
 #include "core/making/PngEncoder.h"
 #include "core/render/LayerRenderer.h"
 #include "core/render/FitCheck.h"

@@ -45,21 +45,26 @@ QList<QPolygonF> WindowOutlines(VolvelleDocument &document, double diameterMm)
     return windows;
 }
 
-QList<QPainterPath> CutOutlines(VolvelleDocument &document, bool front, const WheelGrip &grip)
+QList<QPainterPath> CutOutlines(VolvelleDocument &document, Disc disc, const WheelGrip &grip)
 {
     QList<QPainterPath> outlines;
-    const double rim = front ? grip.frontRadiusMm() : grip.textRadiusMm();
+    const double rim = grip.radiusMm(disc);
     if (!(rim > 0))
         return outlines;
-    outlines << (front ? grip.frontRim() : circle(0, 0, rim));
-    outlines << circle(0, 0, std::min(rim, kPivotHoleMm / 2.0));
-    if (!front)
-        return outlines;
-    for (const QPolygonF &window : WindowOutlines(document, grip.frontRadiusMm() * 2.0)) {
-        QPainterPath path;
-        path.addPolygon(window);
-        path.closeSubpath();
-        outlines << path;
+    const QPainterPath pivot = circle(0, 0, std::min(rim, kPivotHoleMm / 2.0));
+    switch (disc) {
+    case Disc::Front: // the only disc with notches and windows
+        outlines << grip.frontRim() << pivot;
+        for (const QPolygonF &window : WindowOutlines(document, grip.frontRadiusMm() * 2.0)) {
+            QPainterPath path;
+            path.addPolygon(window);
+            path.closeSubpath();
+            outlines << path;
+        }
+        break;
+    case Disc::Text:
+        outlines << circle(0, 0, rim) << pivot;
+        break;
     }
     return outlines;
 }

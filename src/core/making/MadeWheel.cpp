@@ -136,12 +136,12 @@ CutLines MadeWheel::cutLinesFor(MadeFormat format) const
     return format == MadeFormat::Svg ? CutLines::Laser : CutLines::Scissors;
 }
 
-QTransform MadeWheel::layerToPage(const PlacedDisc &disc) const
+QTransform MadeWheel::layerToPage(const PlacedDisc &placed) const
 {
     // The cells are laid out on the front disc's square, whichever disc they are on.
     const double scale = diameterMm_ / kVectorLayerPixels;
     QTransform t = QTransform::fromScale(scale, scale);
-    t *= QTransform::fromTranslate(disc.centreMm.x() - diameterMm_ / 2.0, disc.centreMm.y() - diameterMm_ / 2.0);
+    t *= QTransform::fromTranslate(placed.centreMm.x() - diameterMm_ / 2.0, placed.centreMm.y() - diameterMm_ / 2.0);
     return t;
 }
 
@@ -150,32 +150,32 @@ void MadeWheel::paintPage(PageTarget &target, const MadePage &page, double cutWi
     LayerRenderer renderer(document_, Qt::black);
     renderer.setCancelFlag(cancel_);
     const float textScale = MakingTextScale(kVectorLayerPixels, settings_.diameter);
-    for (const PlacedDisc &disc : page.discs) {
+    for (const PlacedDisc &placed : page.discs) {
         if (cancelled())
             return;
-        const QTransform toPage = layerToPage(disc);
-        if (disc.front) {
+        const QTransform toPage = layerToPage(placed);
+        switch (placed.disc) {
+        case Disc::Front:
             renderer.PaintMadeFront(target.begin(toPage), kVectorLayerPixels);
             target.end();
-        } else {
+            break;
+        case Disc::Text: {
             CellCanvas &cells = target.beginCells(toPage);
             renderer.PaintMadeText(cells, kVectorLayerPixels, textScale, settings_.textAsOutlines);
             target.endCells();
+            break;
         }
-        QPainter &marks = target.begin(QTransform::fromTranslate(disc.centreMm.x(), disc.centreMm.y()));
-        if (disc.front)
-            grip_.paintFrontMarks(marks);
-        else
-            grip_.paintTextMarks(marks);
+        }
+        grip_.paintMarks(target.begin(QTransform::fromTranslate(placed.centreMm.x(), placed.centreMm.y())), placed.disc);
         target.end();
     }
     if (cancelled())
         return;
     if (page.sheetMarks)
         paintSheetMarks(target, page);
-    for (const PlacedDisc &disc : page.discs) {
-        const QTransform toPage = QTransform::fromTranslate(disc.centreMm.x(), disc.centreMm.y());
-        for (const QPainterPath &cut : CutOutlines(document_, disc.front, grip_))
+    for (const PlacedDisc &placed : page.discs) {
+        const QTransform toPage = QTransform::fromTranslate(placed.centreMm.x(), placed.centreMm.y());
+        for (const QPainterPath &cut : CutOutlines(document_, placed.disc, grip_))
             target.cut(toPage.map(cut), cutWidthMm);
     }
 }
@@ -298,8 +298,8 @@ std::vector<QImage> MadeWheel::pngPages(MadeLayer layer, int pixels)
     if (pixels < 1)
         return pictures;
     const CutLines style = cutLinesFor(MadeFormat::Png);
-    if (layer != MadeLayer::Sheet) {
-        QImage picture = discPicture(layer == MadeLayer::Front, pixels, style);
+    if (const std::optional<Disc> disc = MadeDisc(layer)) {
+        QImage picture = discPicture(*disc, pixels, style);
         if (!picture.isNull())
             pictures.push_back(picture);
         return pictures;
@@ -326,12 +326,12 @@ std::vector<QImage> MadeWheel::pngPages(MadeLayer layer, int pixels)
     return pictures;
 }
 
-QImage MadeWheel::discPicture(bool front, int pixels, CutLines style)
+QImage MadeWheel::discPicture(Disc disc, int pixels, CutLines style)
 {
-    const double cutDiameter = front ? settings_.frontDiameterMm() : settings_.textDiameterMm();
+    const double cutDiameter = discs().mm(disc);
     const double dotsPerMm = pixels / cutDiameter;
     // The cells' square: the front disc's size, in the middle of the picture.
-    const int inner = front ? pixels : std::max(1, int(std::lround(diameterMm_ * dotsPerMm)));
+    const int inner = disc == Disc::Front ? pixels : std::max(1, int(std::lround(diameterMm_ * dotsPerMm)));
     LayerRenderer renderer(document_, Qt::black);
     renderer.setCancelFlag(cancel_);
     QImage picture(pixels, pixels, QImage::Format_RGB32);
@@ -340,9 +340,11 @@ QImage MadeWheel::discPicture(bool front, int pixels, CutLines style)
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (front) {
+    switch (disc) {
+    case Disc::Front:
         renderer.PaintMadeFront(painter, pixels);
-    } else {
+        break;
+    case Disc::Text: {
         // The text layer is drawn the way the text pictures are, which is far
         // quicker than turning and clipping each cell's text on the page.
         const QImage cells = renderer.CreateMadeTextPicture(inner, MakingTextScale(inner, settings_.diameter));
@@ -351,23 +353,22 @@ QImage MadeWheel::discPicture(bool front, int pixels, CutLines style)
         const double offset = (pixels - inner) / 2.0;
         if (inner < pixels) {
             // Only the disc itself: the square's corners would cover the ring.
-            QPainterPath disc;
-            disc.addEllipse(QRectF(offset, offset, inner, inner));
-            painter.setClipPath(disc);
+            QPainterPath round;
+            round.addEllipse(QRectF(offset, offset, inner, inner));
+            painter.setClipPath(round);
         }
         painter.drawImage(QPointF(offset, offset), cells);
         painter.setClipping(false);
+        break;
+    }
     }
     const QTransform mm = QTransform::fromScale(dotsPerMm, dotsPerMm) * QTransform::fromTranslate(pixels / 2.0, pixels / 2.0);
     painter.setTransform(mm);
-    if (front)
-        grip_.paintFrontMarks(painter);
-    else
-        grip_.paintTextMarks(painter);
+    grip_.paintMarks(painter, disc);
     const double cutWidth = style == CutLines::Laser ? 0.0 : scissorsLineMm;
     painter.setPen(cutPen(style, cutWidth));
     painter.setBrush(Qt::NoBrush);
-    for (const QPainterPath &cut : CutOutlines(document_, front, grip_))
+    for (const QPainterPath &cut : CutOutlines(document_, disc, grip_))
         painter.drawPath(cut);
     painter.end();
     picture.setDotsPerMeterX(int(std::lround(dotsPerMm * 1000)));

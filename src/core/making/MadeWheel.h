@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/making/MakingSettings.h"
+#include "core/document/PageSetup.h"
 #include "core/making/SheetLayout.h"
 #include "core/making/WheelGrip.h"
 
@@ -82,8 +82,8 @@ private:
     QSizeF pageMm() const;
     void paintPage(PageTarget &target, const MadePage &page, double cutWidthMm);
     void paintSheetMarks(PageTarget &target, const MadePage &page);
-    QTransform layerToPage(const PlacedDisc &disc) const;
-    QImage discPicture(bool front, int pixels, CutLines style);
+    QTransform layerToPage(const PlacedDisc &placed) const;
+    QImage discPicture(Disc disc, int pixels, CutLines style);
 
     VolvelleDocument &document_;
     MakingSettings settings_;

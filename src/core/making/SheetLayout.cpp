@@ -22,43 +22,44 @@ MadePage sideBySide(const QSizeF &page, const DiscSizes &d)
     MadePage result{page, {}, true};
     const double gap = (page.width() - d.frontMm - d.textMm) / 3.0;
     const double y = (page.height() - kSheetFootMm) / 2.0;
-    result.discs.push_back({true, QPointF(gap + d.frontMm / 2.0, y), d.frontMm});
-    result.discs.push_back({false, QPointF(2 * gap + d.frontMm + d.textMm / 2.0, y), d.textMm});
+    result.discs.push_back({Disc::Front, QPointF(gap + d.frontMm / 2.0, y), d.frontMm});
+    result.discs.push_back({Disc::Text, QPointF(2 * gap + d.frontMm + d.textMm / 2.0, y), d.textMm});
     return result;
 }
 
-MadePage oneDisc(const QSizeF &page, bool front, double diameter, bool marks)
+MadePage oneDisc(const QSizeF &page, Disc disc, double diameter, bool marks)
 {
     const double foot = marks ? kSheetFootMm : 0.0;
-    return MadePage{page, {{front, QPointF(page.width() / 2.0, (page.height() - foot) / 2.0), diameter}}, marks};
+    return MadePage{page, {{disc, QPointF(page.width() / 2.0, (page.height() - foot) / 2.0), diameter}}, marks};
 }
 
 } // namespace
 
 std::vector<MadePage> LayOutPages(MadeLayer layer, const DiscSizes &discs, const QSizeF &pageMm, bool fitToDisc)
 {
-    if (layer != MadeLayer::Sheet) {
-        const bool front = layer == MadeLayer::Front;
-        const double d = front ? discs.frontMm : discs.textMm;
+    if (const std::optional<Disc> disc = MadeDisc(layer)) {
+        const double d = discs.mm(*disc);
         if (fitToDisc)
-            return {oneDisc(QSizeF(d, d), front, d, false)};
-        return {oneDisc(pageMm, front, d, false)};
+            return {oneDisc(QSizeF(d, d), *disc, d, false)};
+        return {oneDisc(pageMm, *disc, d, false)};
     }
     if (sideBySideFits(pageMm, discs))
         return {sideBySide(pageMm, discs)};
     const QSizeF landscape = pageMm.transposed();
     if (sideBySideFits(landscape, discs))
         return {sideBySide(landscape, discs)};
-    return {oneDisc(pageMm, true, discs.frontMm, true), oneDisc(pageMm, false, discs.textMm, true)};
+    std::vector<MadePage> pages;
+    for (const Disc disc : AllDiscs)
+        pages.push_back(oneDisc(pageMm, disc, discs.mm(disc), true));
+    return pages;
 }
 
 bool DiscsFitPages(MadeLayer layer, const DiscSizes &discs, const QSizeF &pageMm, bool fitToDisc)
 {
     if (fitToDisc && layer != MadeLayer::Sheet)
         return true;
-    const double largest = layer == MadeLayer::Front  ? discs.frontMm
-                           : layer == MadeLayer::Text ? discs.textMm
-                                                      : std::max(discs.frontMm, discs.textMm);
+    const std::optional<Disc> disc = MadeDisc(layer);
+    const double largest = disc ? discs.mm(*disc) : std::max(discs.frontMm, discs.textMm);
     // A side-by-side sheet fits by construction; the fallback of one disc a page decides.
     return largest <= aloneLimit(pageMm, layer == MadeLayer::Sheet) + 1e-9;
 }

@@ -1,17 +1,35 @@
 #pragma once
 
+#include "core/document/Disc.h"
+
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <optional>
 #include <vector>
 
-// Which made output: one disc, or both on a sheet.
+// Which made output: one disc, or both on a sheet. The values are stored
+// (MakingMemory): a new disc's output goes before Sheet only with care.
 enum class MadeLayer { Front, Text, Sheet };
+
+// The one disc an output shows; none for the sheet, which shows them all.
+inline std::optional<Disc> MadeDisc(MadeLayer layer)
+{
+    switch (layer) {
+    case MadeLayer::Front:
+        return Disc::Front;
+    case MadeLayer::Text:
+        return Disc::Text;
+    case MadeLayer::Sheet:
+        break;
+    }
+    return std::nullopt;
+}
 
 // A disc placed on a page, its centre in millimetres from the page's top left.
 struct PlacedDisc
 {
-    bool front = true;
+    Disc disc = Disc::Front;
     QPointF centreMm;
     double diameterMm = 0; // as cut: the text disc with its ring
 };
@@ -38,6 +56,17 @@ struct DiscSizes
 {
     double frontMm = 0;
     double textMm = 0;
+
+    double mm(Disc disc) const
+    {
+        switch (disc) {
+        case Disc::Front:
+            return frontMm;
+        case Disc::Text:
+            break;
+        }
+        return textMm;
+    }
 };
 
 // The pages of an output. A single disc as SVG is a page exactly the disc's

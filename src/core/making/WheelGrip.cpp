@@ -120,6 +120,17 @@ QPainterPath WheelGrip::notch(double angle) const
     return path;
 }
 
+double WheelGrip::radiusMm(Disc disc) const
+{
+    switch (disc) {
+    case Disc::Front:
+        return frontRadius_;
+    case Disc::Text:
+        break;
+    }
+    return textRadius_;
+}
+
 QPainterPath WheelGrip::frontRim() const
 {
     QPainterPath rim;
@@ -175,6 +186,18 @@ QPainterPath WheelGrip::pointerArea(double angle, double clearMm) const
         area = area.united(wide);
     }
     return area;
+}
+
+void WheelGrip::paintMarks(QPainter &painter, Disc disc) const
+{
+    switch (disc) {
+    case Disc::Front:
+        paintFrontMarks(painter);
+        return;
+    case Disc::Text:
+        paintTextMarks(painter);
+        return;
+    }
 }
 
 void WheelGrip::paintFrontMarks(QPainter &painter) const

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/making/MakingSettings.h"
+#include "core/document/Disc.h"
+#include "core/document/PageSetup.h"
 
 #include <QList>
 #include <QPainterPath>
@@ -26,6 +27,7 @@ public:
 
     double frontRadiusMm() const { return frontRadius_; }
     double textRadiusMm() const { return textRadius_; }
+    double radiusMm(Disc disc) const;
     // The front disc's rim as cut: a circle, less the notches when there are any.
     QPainterPath frontRim() const;
 
@@ -43,6 +45,7 @@ public:
     // millimetres about the disc's centre.
     void paintFrontMarks(QPainter &painter) const;
     void paintTextMarks(QPainter &painter) const;
+    void paintMarks(QPainter &painter, Disc disc) const;
 
     // The pointer's shape on the front disc (empty when it is not made).
     QPolygonF pointerShape() const;

@@ -50,3 +50,14 @@ QImage LayerJob::renderText(int size, float textScale, const std::atomic_bool *c
     return renderCopy(*this, cancel,
                       [&](LayerRenderer &renderer) { return renderer.CreateTextPage(size, textScale, curbox); });
 }
+
+QImage LayerJob::renderDisc(Disc disc, int size, float textScale, const std::atomic_bool *cancel) const
+{
+    switch (disc) {
+    case Disc::Front:
+        return renderFront(size, cancel);
+    case Disc::Text:
+        break;
+    }
+    return renderText(size, textScale, cancel);
+}

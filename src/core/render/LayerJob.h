@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/document/Disc.h"
 #include "core/document/VolvelleDocument.h"
 
 #include <QColor>
@@ -29,4 +30,6 @@ struct LayerJob
     // A null picture when `cancel` is set before the drawing ends.
     QImage renderFront(int size, const std::atomic_bool *cancel = nullptr) const;
     QImage renderText(int size, float textScale, const std::atomic_bool *cancel = nullptr) const;
+    // The front layer without copies, or the text layer at the given scale.
+    QImage renderDisc(Disc disc, int size, float textScale, const std::atomic_bool *cancel = nullptr) const;
 };

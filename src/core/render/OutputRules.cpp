@@ -21,42 +21,6 @@ constexpr int kExportReferenceDisc = 800;
 constexpr int kMaxPrintPicture = 4096;
 constexpr int kJpegQuality = 100;
 
-constexpr QLatin1String kLayoutTag("orbiscribe-page");
-
-QString pointsText(double value)
-{
-    return QString::number(value, 'g', 10);
-}
-
-bool readPoints(const QString &text, double &value)
-{
-    bool ok = false;
-    const double parsed = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(parsed) || parsed < 0)
-        return false;
-    value = parsed;
-    return true;
-}
-
-bool readPageSize(const QString &text, QPageSize &size)
-{
-    for (int id = 0; id <= int(QPageSize::LastPageSize); ++id) {
-        const auto pageId = QPageSize::PageSizeId(id);
-        if (pageId != QPageSize::Custom && QPageSize::key(pageId).compare(text, Qt::CaseInsensitive) == 0) {
-            size = QPageSize(pageId);
-            return true;
-        }
-    }
-    const QStringList sides = text.split(QLatin1Char('x'));
-    double width = 0;
-    double height = 0;
-    if (sides.size() != 2 || !readPoints(sides[0], width) || !readPoints(sides[1], height)
-        || width <= 0 || height <= 0)
-        return false;
-    size = QPageSize(QSizeF(width, height), QPageSize::Point);
-    return size.isValid();
-}
-
 } // namespace
 
 int ParseImageSize(const QString &text)
@@ -134,79 +98,6 @@ float PrintTextScale(int pictureSize, double printableWidthPoints)
     if (printableWidthPoints <= 0)
         return 1.0f;
     return float(pictureSize / printableWidthPoints);
-}
-
-QString PageLayoutToText(const QPageLayout &layout)
-{
-    if (!layout.isValid())
-        return QString(); // read back as "keep the printer's defaults"
-    const QPageSize size = layout.pageSize();
-    QString sizeText;
-    if (size.id() != QPageSize::Custom) {
-        sizeText = QPageSize::key(size.id());
-    } else {
-        const QSizeF points = size.size(QPageSize::Point);
-        sizeText = pointsText(points.width()) + QLatin1Char('x') + pointsText(points.height());
-    }
-    const QMarginsF m = layout.margins(QPageLayout::Point);
-    return QString(kLayoutTag) + QStringLiteral(";size=") + sizeText + QStringLiteral(";orientation=")
-           + (layout.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape")
-                                                              : QStringLiteral("portrait"))
-           + QStringLiteral(";margins=") + pointsText(m.left()) + QLatin1Char(',') + pointsText(m.top())
-           + QLatin1Char(',') + pointsText(m.right()) + QLatin1Char(',') + pointsText(m.bottom());
-}
-
-bool PageLayoutFromText(const QString &text, QPageLayout &layout)
-{
-    const QStringList fields = text.split(QLatin1Char(';'));
-    if (fields.isEmpty() || fields.first() != kLayoutTag)
-        return false;
-
-    QPageSize size;
-    bool haveSize = false;
-    bool haveOrientation = false;
-    bool haveMargins = false;
-    QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    QMarginsF margins;
-    for (qsizetype i = 1; i < fields.size(); ++i) {
-        const qsizetype equals = fields[i].indexOf(QLatin1Char('='));
-        if (equals < 0)
-            return false;
-        const QString key = fields[i].left(equals);
-        const QString value = fields[i].mid(equals + 1);
-        if (key == QLatin1String("size")) {
-            haveSize = readPageSize(value, size);
-            if (!haveSize)
-                return false;
-        } else if (key == QLatin1String("orientation")) {
-            if (value == QLatin1String("portrait"))
-                orientation = QPageLayout::Portrait;
-            else if (value == QLatin1String("landscape"))
-                orientation = QPageLayout::Landscape;
-            else
-                return false;
-            haveOrientation = true;
-        } else if (key == QLatin1String("margins")) {
-            const QStringList sides = value.split(QLatin1Char(','));
-            double left = 0, top = 0, right = 0, bottom = 0;
-            if (sides.size() != 4 || !readPoints(sides[0], left) || !readPoints(sides[1], top)
-                || !readPoints(sides[2], right) || !readPoints(sides[3], bottom))
-                return false;
-            margins = QMarginsF(left, top, right, bottom);
-            haveMargins = true;
-        }
-        // Keys of a later version are skipped so that its settings still load.
-    }
-    if (!haveSize || !haveOrientation || !haveMargins)
-        return false;
-
-    QPageLayout result(size, orientation, QMarginsF(), QPageLayout::Point);
-    const QRectF page = result.fullRect(QPageLayout::Point);
-    if (margins.left() + margins.right() >= page.width() || margins.top() + margins.bottom() >= page.height())
-        return false;
-    result.setMargins(margins);
-    layout = result;
-    return true;
 }
 
 QImage LoadPicture(const QString &path, QString *message)

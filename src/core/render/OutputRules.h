@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QPageLayout>
 #include <QString>
 
 // The numbers and files behind export, printing and the backdrop, kept apart
@@ -43,14 +42,6 @@ int PrintPictureSize(double printableWidthPoints, int qualityIndex);
 
 // The text scale that keeps point sizes true on paper for that picture.
 float PrintTextScale(int pictureSize, double printableWidthPoints);
-
-// The page settings a document keeps, as our own small text form:
-// "orbiscribe-page;size=A4;orientation=portrait;margins=36,36,36,36"
-// (margins left, top, right, bottom in points; a size without a standard name
-// is written as width x height in points, e.g. "size=600x800").
-QString PageLayoutToText(const QPageLayout &layout);
-// False, leaving layout untouched, for any text this form cannot read.
-bool PageLayoutFromText(const QString &text, QPageLayout &layout);
 
 // --- backdrop -------------------------------------------------------------------
 

@@ -17,7 +17,7 @@ bool RunArrangeWindows(QWidget *parent, VolvelleDocument &document, DocumentHist
         return false;
     const std::vector<Box> before = document.boxes();
     const QString info = document.printerInfo();
-    const MakingSettings settings = MakingSettingsFromText(info);
+    const MakingSettings settings = PageSetup(info).making();
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const WindowArrangement oneSpoke = ArrangeWindows(document, SpokeLayout::OneSpoke, settings);
@@ -62,7 +62,7 @@ bool RunArrangeWindows(QWidget *parent, VolvelleDocument &document, DocumentHist
         if (chosen.smallestDiameter) {
             MakingSettings larger = settings;
             larger.diameter = *chosen.smallestDiameter;
-            infoAfter = MakingSettingsIntoText(info, larger);
+            infoAfter = PageSetup(info).withMaking(larger).text();
             after = chosen.boxesAtSmallestDiameter;
         }
         break;

@@ -1,7 +1,7 @@
 #include "ui/editor/FitWatcher.h"
 
 #include "core/document/VolvelleDocument.h"
-#include "core/making/MakingSettings.h"
+#include "core/document/PageSetup.h"
 
 #include <utility>
 
@@ -60,7 +60,7 @@ void FitWatcher::recheck()
 {
     if (wholeCheckDue_) {
         wholeCheck_ = std::make_unique<FitCheckInParts>(document_,
-                                                        MakingSettingsFromText(document_.printerInfo()).diameter);
+                                                        document_.pageSetup().making().diameter);
         wholeCheckDue_ = false;
     }
     if (wholeCheck_) {
@@ -86,7 +86,7 @@ void FitWatcher::recheck()
 
 void FitWatcher::checkEditedCells()
 {
-    const Length diameter = MakingSettingsFromText(document_.printerInfo()).diameter;
+    const Length diameter = document_.pageSetup().making().diameter;
     for (const QPoint &cell : std::as_const(editedCells_))
         report_.setReason(cell.y(), cell.x(), CheckCellFit(document_, diameter, cell.y(), cell.x()));
 }

@@ -1,6 +1,6 @@
 #include "ui/editor/VolvelleCanvas.h"
 
-#include "core/making/MakingSettings.h"
+#include "core/document/PageSetup.h"
 
 #include "core/document/VolvelleDocument.h"
 #include "core/render/LayerRenderer.h"
@@ -117,7 +117,7 @@ int VolvelleCanvas::layerSize() const
     if (view_ != LayerView::Assembled)
         return whole;
     // The assembled wheel's text disc stands out around the front disc by its grip ring.
-    const MakingSettings settings = MakingSettingsFromText(document_.printerInfo());
+    const MakingSettings settings = document_.pageSetup().making();
     return int(whole * settings.frontDiameterMm() / settings.textDiameterMm());
 }
 
@@ -165,9 +165,17 @@ void VolvelleCanvas::DrawVolvelle(QPainter &g)
             return;
         }
         const int pixels = int(std::lround(size * ratio));
-        const bool textLayer = showingPreview_ || view_ == LayerView::Text;
-        QImage picture = textLayer ? renderer_.CreateTextPage(pixels, float(ratio), currentBox_())
-                                   : renderer_.CreateFrontPage(pixels, true, currentBox_());
+        // The preview is the text disc's; an assembled view without its wheel shows the front.
+        const Disc disc = showingPreview_ ? Disc::Text : ShownDisc(view_).value_or(Disc::Front);
+        QImage picture;
+        switch (disc) {
+        case Disc::Front:
+            picture = renderer_.CreateFrontPage(pixels, true, currentBox_());
+            break;
+        case Disc::Text:
+            picture = renderer_.CreateTextPage(pixels, float(ratio), currentBox_());
+            break;
+        }
         picture.setDevicePixelRatio(ratio);
         g.drawImage(layerOrigin(), picture);
         listBuilt_ = true;
@@ -308,7 +316,7 @@ void VolvelleCanvas::mousePressEvent(QMouseEvent *event)
     dragging_ = Volvelle_MouseDown(event->position().toPoint());
     if (!dragging_ && view_ == LayerView::Assembled && turning_) {
         const QPointF centre = QPointF(layerOrigin()) + QPointF(layerSize() / 2.0, layerSize() / 2.0);
-        const MakingSettings settings = MakingSettingsFromText(document_.printerInfo());
+        const MakingSettings settings = document_.pageSetup().making();
         const double textRadius = layerSize() / 2.0 * settings.textDiameterMm() / settings.frontDiameterMm();
         turningWheel_ = turning_->beginTurn(event->position().toPoint(), centre, textRadius);
     }

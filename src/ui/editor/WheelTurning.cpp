@@ -4,7 +4,7 @@
 
 #include "core/document/VolvelleDocument.h"
 #include "core/layout/WindowOverlaps.h"
-#include "core/making/MakingSettings.h"
+#include "core/document/PageSetup.h"
 #include "core/render/LayerRenderer.h"
 
 #include <QLabel>
@@ -173,7 +173,7 @@ void WheelTurning::setFitReport(const FitReport &report)
 void WheelTurning::paint(QPainter &painter, const QPoint &origin, int size, qreal ratio, int curbox)
 {
     const int pixels = int(std::lround(size * ratio));
-    const MakingSettings settings = MakingSettingsFromText(document_.printerInfo());
+    const MakingSettings settings = document_.pageSetup().making();
     const Length diameter = settings.diameter;
     const float textScale = MakingTextScale(pixels, diameter);
     if (!wheel_.isReady(pixels, textScale, curbox)) {

@@ -2,7 +2,7 @@
 
 #include "core/render/AssembledWheel.h"
 #include "core/render/FitCheck.h"
-#include "core/making/MakingSettings.h"
+#include "core/document/PageSetup.h"
 #include "core/making/WheelGrip.h"
 
 #include <QObject>

@@ -63,8 +63,9 @@ ExportDialog::ExportDialog(VolvelleDocument &document, LayerRenderer &renderer, 
 
 void ExportDialog::ExportButton_Action()
 {
-    const bool front = ExportWhat->currentText().compare(kFrontLayer, Qt::CaseInsensitive) == 0;
-    const QString defaultName = front ? QStringLiteral("frontlayer.jpg") : QStringLiteral("textlayer.jpg");
+    const Disc disc =
+        ExportWhat->currentText().compare(kFrontLayer, Qt::CaseInsensitive) == 0 ? Disc::Front : Disc::Text;
+    const QString defaultName = disc == Disc::Front ? QStringLiteral("frontlayer.jpg") : QStringLiteral("textlayer.jpg");
 
     const int pixels = ParseImageSize(NPixels->text());
     if (!IsValidImageSize(pixels)) {
@@ -78,7 +79,7 @@ void ExportDialog::ExportButton_Action()
         return;
     RememberFolder(path);
 
-    const QImage picture = renderLayer(front, pixels, ExportTextScale(pixels, document_.backimage()));
+    const QImage picture = renderLayer(disc, pixels, ExportTextScale(pixels, document_.backimage()));
     if (renderCancelled())
         return;
     QString whyNot;
@@ -86,7 +87,7 @@ void ExportDialog::ExportButton_Action()
         prompts_.showMessage(this, OutputFileMessage(path, whyNot));
         return;
     }
-    if (!front)
+    if (disc == Disc::Text) // only the text disc draws picture cells
         TellUnreadPictures(this, prompts_, document_);
 }
 

@@ -21,7 +21,7 @@ LayerOutputDialog::LayerOutputDialog(VolvelleDocument &document, LayerRenderer &
     setFont(font);
 }
 
-QImage LayerOutputDialog::renderLayer(bool frontLayer, int size, float textScale)
+QImage LayerOutputDialog::renderLayer(Disc disc, int size, float textScale)
 {
     const WaitCursorScope busy;
     const LayerJob job = LayerJob::from(document_, renderer_, curbox_);
@@ -32,9 +32,7 @@ QImage LayerOutputDialog::renderLayer(bool frontLayer, int size, float textScale
     QImage picture;
     renderCancelled_ = !RenderWithProgress(
         this,
-        [&](const std::atomic_bool &cancel) {
-            return frontLayer ? job.renderFront(size, &cancel) : job.renderText(size, textScale, &cancel);
-        },
+        [&](const std::atomic_bool &cancel) { return job.renderDisc(disc, size, textScale, &cancel); },
         picture);
     QCoreApplication::processEvents();
     setEnabled(true);

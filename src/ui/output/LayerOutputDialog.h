@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/document/Disc.h"
+
 #include <QDialog>
 #include <QImage>
 
@@ -18,9 +20,9 @@ protected:
     LayerOutputDialog(VolvelleDocument &document, LayerRenderer &renderer, int curbox, Prompts &prompts,
                       QWidget *parent);
 
-    // The front layer without copies, or the text layer at the given scale.
+    // The front disc's layer without copies, or the text disc's at the given scale.
     // A null picture, with renderCancelled() true, when Cancel was pressed.
-    QImage renderLayer(bool frontLayer, int size, float textScale);
+    QImage renderLayer(Disc disc, int size, float textScale);
     bool renderCancelled() const { return renderCancelled_; }
 
     VolvelleDocument &document_;

@@ -79,9 +79,9 @@ bool drawWithProgress(QWidget *parent, const VolvelleDocument &document, const M
 
 void keepSettings(VolvelleDocument &document, DocumentHistory &history, const MakingSettings &settings)
 {
-    if (settings != MakingSettingsFromText(document.printerInfo()))
+    if (settings != document.pageSetup().making())
         history.push(std::make_unique<SetPrinterInfoCommand>(
-            document, MakingSettingsIntoText(document.printerInfo(), settings),
+            document, document.pageSetup().withMaking(settings).text(),
             QApplication::translate("MakingCommand", "Making Settings")));
 }
 
@@ -99,7 +99,7 @@ bool RunExportForMaking(QWidget *parent, VolvelleDocument &document, Prompts &pr
                         QString *summary)
 {
     MakingChoices choices = RecallMakingChoices(document.theFile());
-    MakingDialog dialog(MakingSettingsFromText(document.printerInfo()), prompts, parent, choices);
+    MakingDialog dialog(document.pageSetup().making(), prompts, parent, choices);
     if (prompts.execDialog(dialog) != QDialog::Accepted)
         return false;
     const MakingSettings settings = dialog.settings();
@@ -162,7 +162,7 @@ bool RunExportForMaking(QWidget *parent, VolvelleDocument &document, Prompts &pr
 
 bool RunPrintSheet(QWidget *parent, VolvelleDocument &document, Prompts &prompts)
 {
-    const MakingSettings settings = MakingSettingsFromText(document.printerInfo());
+    const MakingSettings settings = document.pageSetup().making();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(settings.pageSize());
     printer.setFullPage(true);

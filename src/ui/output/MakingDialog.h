@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/making/MakingMemory.h"
-#include "core/making/MakingSettings.h"
+#include "core/document/PageSetup.h"
 #include "core/making/SheetLayout.h"
 
 #include <QDialog>

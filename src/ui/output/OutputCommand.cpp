@@ -4,7 +4,7 @@
 
 #include "core/document/VolvelleDocument.h"
 #include "ui/prompts/Prompts.h"
-#include "core/making/MakingSettings.h"
+#include "core/document/PageSetup.h"
 #include "core/render/OutputRules.h"
 #include "core/undo/DocumentCommands.h"
 #include "core/undo/DocumentHistory.h"
@@ -21,7 +21,7 @@ bool RunPageSetup(QWidget *parent, VolvelleDocument &document, Prompts &prompts,
         return false;
     // A confirmed page setup counts as a change even when nothing differs.
     history.push(std::make_unique<SetPrinterInfoCommand>(
-        document, KeepMakingSettings(document.printerInfo(), PageLayoutToText(printer.pageLayout())),
+        document, PageSetup(document.printerInfo()).withPageLayout(printer.pageLayout()).text(),
         QApplication::translate("OutputCommand", "Page Setup")));
     return true;
 }
@@ -43,12 +43,12 @@ bool RunImportBackdrop(QWidget *parent, VolvelleDocument &document, Prompts &pro
 
 void LoadPrinterSettings(QPrinter &printer, const QString &printerInfo)
 {
-    QPageLayout layout;
-    if (!PageLayoutFromText(printerInfo, layout))
+    const std::optional<QPageLayout> layout = PageSetup(printerInfo).pageLayout();
+    if (!layout)
         return;
-    if (!printer.setPageLayout(layout)) {
-        printer.setPageSize(layout.pageSize());
-        printer.setPageOrientation(layout.orientation());
+    if (!printer.setPageLayout(*layout)) {
+        printer.setPageSize(layout->pageSize());
+        printer.setPageOrientation(layout->orientation());
     }
 }
 

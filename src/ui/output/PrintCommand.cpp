@@ -10,23 +10,29 @@
 #include <QPainter>
 #include <QPrinter>
 
-bool PrintLayer(QPrinter &printer, LayerRenderer &renderer, bool frontLayer, int qualityIndex, int curbox)
+bool PrintLayer(QPrinter &printer, LayerRenderer &renderer, Disc disc, int qualityIndex, int curbox)
 {
     return PrintLayer(
         printer,
-        [&](bool front, int size, float scale) {
-            return front ? renderer.CreateFrontPage(size, false, curbox) : renderer.CreateTextPage(size, scale, curbox);
+        [&](Disc shown, int size, float scale) {
+            switch (shown) {
+            case Disc::Front:
+                return renderer.CreateFrontPage(size, false, curbox);
+            case Disc::Text:
+                break;
+            }
+            return renderer.CreateTextPage(size, scale, curbox);
         },
-        frontLayer, qualityIndex);
+        disc, qualityIndex);
 }
 
-bool PrintLayer(QPrinter &printer, const LayerRenderFunction &render, bool frontLayer, int qualityIndex)
+bool PrintLayer(QPrinter &printer, const LayerRenderFunction &render, Disc disc, int qualityIndex)
 {
     const double width = printer.pageLayout().paintRect(QPageLayout::Point).width();
     const int pixels = PrintPictureSize(width, qualityIndex);
     if (pixels < 1)
         return false;
-    const QImage picture = render(frontLayer, pixels, PrintTextScale(pixels, width));
+    const QImage picture = render(disc, pixels, PrintTextScale(pixels, width));
     // A cancelled or failed drawing prints nothing at all.
     if (picture.isNull())
         return false;

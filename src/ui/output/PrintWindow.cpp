@@ -54,9 +54,10 @@ void PrintWindow::PrintButton_Action()
     if (!prompts_.runPrintDialog(this, printer))
         return;
 
-    const bool front = PrintWhat->currentText().compare(kFrontLayer, Qt::CaseInsensitive) == 0;
-    const auto render = [this](bool frontLayer, int size, float scale) { return renderLayer(frontLayer, size, scale); };
-    if (!PrintLayer(printer, render, front, Quality->currentIndex()) && !renderCancelled()) {
+    const Disc disc =
+        PrintWhat->currentText().compare(kFrontLayer, Qt::CaseInsensitive) == 0 ? Disc::Front : Disc::Text;
+    const auto render = [this](Disc shown, int size, float scale) { return renderLayer(shown, size, scale); };
+    if (!PrintLayer(printer, render, disc, Quality->currentIndex()) && !renderCancelled()) {
         const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
         prompts_.showMessage(this, QStringLiteral("Could not print to ") + target);
     }

@@ -143,7 +143,7 @@ void TestMadeWheel::sheetLaysDiscsSideBySideOrOnePerPage()
         for (const PlacedDisc &disc : page.discs) {
             ++discs;
             const double d = disc.diameterMm;
-            QCOMPARE(d, disc.front ? discSizes.frontMm : discSizes.textMm);
+            QCOMPARE(d, disc.disc == Disc::Front ? discSizes.frontMm : discSizes.textMm);
             // Every disc lies wholly on its page, clear of the margin.
             QVERIFY(disc.centreMm.x() - d / 2 >= kPrintableMarginMm - 1e-9);
             QVERIFY(disc.centreMm.x() + d / 2 <= page.sizeMm.width() - kPrintableMarginMm + 1e-9);

@@ -1,4 +1,4 @@
-#include "core/making/MakingSettings.h"
+#include "core/document/PageSetup.h"
 #include "core/render/OutputRules.h"
 
 #include <QPageLayout>

@@ -302,7 +302,7 @@ void TestWheelGrip::notchesAreCutClearOfWindows()
         QVERIFY(!path.intersects(notches));
     }
     // The front disc's cut follows the notched rim.
-    const QList<QPainterPath> cuts = CutOutlines(document, true, grip);
+    const QList<QPainterPath> cuts = CutOutlines(document, Disc::Front, grip);
     QCOMPARE(cuts.first(), rim);
 }
 

@@ -1,4 +1,5 @@
 #include "core/render/OutputRules.h"
+#include "core/document/PageSetup.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "core/document/VolvelleFile.h"
 #include "core/layout/WindowArranger.h"
 #include "core/layout/WindowOverlaps.h"
-#include "core/making/MakingSettings.h"
+#include "core/document/PageSetup.h"
 #include "core/render/FitCheck.h"
 #include "ui/app/Menu.h"
 #include "ui/editor/ArrangeWindowsDialog.h"

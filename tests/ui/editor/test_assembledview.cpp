@@ -1,5 +1,5 @@
 #include "core/document/VolvelleDocument.h"
-#include "core/making/MakingSettings.h"
+#include "core/document/PageSetup.h"
 #include "support/BoxFixtures.h"
 #include "support/ScriptedPrompts.h"
 #include "ui/app/Menu.h"

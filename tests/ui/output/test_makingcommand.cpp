@@ -2,7 +2,7 @@
 
 #include "core/document/VolvelleDocument.h"
 #include "core/undo/DocumentHistory.h"
-#include "core/making/MakingSettings.h"
+#include "core/document/PageSetup.h"
 #include "ui/output/MakingCommand.h"
 #include "ui/output/MakingDialog.h"
 #include "support/ScopedFileSizeLimit.h"

@@ -139,7 +139,7 @@ void TestPrintCommand::printsOnePageAtTheQualitysResolution()
                                               QMarginsF(36, 36, 36, 36), QPageLayout::Point)));
     QCOMPARE(printer.pageLayout().paintRect(QPageLayout::Point).width(), 540.0);
 
-    QVERIFY(PrintLayer(printer, renderer, front, quality, -1));
+    QVERIFY(PrintLayer(printer, renderer, front ? Disc::Front : Disc::Text, quality, -1));
 
     const PdfSummary pdf = readPdf(dir.filePath("page.pdf"));
     QCOMPARE(pdf.pages, 1);
@@ -193,7 +193,7 @@ void TestPrintCommand::reportsAPrinterThatCannotStart()
     LayerRenderer renderer(document);
     QPrinter printer(QPrinter::HighResolution);
     printToPdf(printer, dir.filePath("no/such/folder/page.pdf"));
-    QVERIFY(!PrintLayer(printer, renderer, true, 1, -1));
+    QVERIFY(!PrintLayer(printer, renderer, Disc::Front, 1, -1));
 
     QImage nothing;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QPainter::begin: Paint device returned engine == 0.*"));
@@ -346,7 +346,7 @@ void TestPrintCommand::printToAFullDiskKeepsTheOldFile()
     {
         QPrinter printer(QPrinter::HighResolution);
         printToPdf(printer, path);
-        printed = PrintLayer(printer, renderer, true, 3, -1);
+        printed = PrintLayer(printer, renderer, Disc::Front, 3, -1);
     }
     limit.lift();
     QVERIFY(!printed);
@@ -358,7 +358,7 @@ void TestPrintCommand::printToAFullDiskKeepsTheOldFile()
     // Without the limit the same print is a whole, readable file.
     QPrinter printer(QPrinter::HighResolution);
     printToPdf(printer, path);
-    QVERIFY(PrintLayer(printer, renderer, true, 3, -1));
+    QVERIFY(PrintLayer(printer, renderer, Disc::Front, 3, -1));
     QCOMPARE(readPdf(path).pages, 1);
     QVERIFY(QFileInfo(path).size() > 4096);
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QPageLayout>
 #include <QPageSize>
 #include <QSizeF>
 #include <QString>
+#include <optional>
 
-// How big the made wheel is and what it is made on. Kept inside the document's
-// page-setup text beside the page layout, so the file format is unchanged.
+// The document's page setup: the page layout the print dialogs keep, and how
+// big the made wheel is and what it is made on. Both live in one text, the
+// document's `printerInfo`, so the file format is unchanged; this file is the
+// only place that reads or writes that text.
 
 // A length as the user typed it: "120mm", "12cm", "4.5in" (blanks allowed
 // between number and unit).
@@ -34,6 +38,9 @@ enum class Grip { Ring, Notches, None };
 // How cut lines are drawn: a hairline a laser cutter follows, or a line a
 // person with scissors sees on paper. Automatic picks by output.
 enum class CutLines { Automatic, Laser, Scissors };
+
+// The hole a paper fastener or a bolt goes through, the same on both discs.
+constexpr double kPivotHoleMm = 4.0;
 
 // The part of the front disc where windows may lie, in model units (the disc's
 // radius is 1): every window point's distance from the centre lies in
@@ -96,16 +103,64 @@ QStringList MakingPageNames();
 // True for a name MakingPageNames offers other than "Custom".
 bool IsKnownPageName(const QString &name);
 
-// The settings kept in a page-setup text; every missing or unreadable value
-// keeps its default.
-MakingSettings MakingSettingsFromText(const QString &pageSetupText);
-// The page-setup text with these settings written into it; every other key
-// (the page layout's) is kept as it was.
-QString MakingSettingsIntoText(const QString &pageSetupText, const MakingSettings &settings);
+// The page-setup text as one value:
+// "orbiscribe-page;size=A4;orientation=portrait;margins=36,36,36,36;diameter=180mm;sheet=A4;outlines=0".
+// The page layout's keys are those PageLayoutToText writes, the making
+// settings' keys "diameter", "sheet", "outlines", "grip" and "cuts". Keys it
+// does not know are kept as they are, so a later version's settings survive.
+class PageSetup
+{
+public:
+    PageSetup() = default; // no text: the printer's defaults and default making settings
+    explicit PageSetup(const QString &text) : text_(text) {}
 
-// A new page layout's text with the making settings of the old text carried
-// over as they were (none when the old text held none).
-QString KeepMakingSettings(const QString &oldText, const QString &newLayoutText);
+    const QString &text() const { return text_; }
+    bool operator==(const PageSetup &other) const { return text_ == other.text_; }
+    bool operator!=(const PageSetup &other) const { return text_ != other.text_; }
+
+    // The page layout kept, or none (keep the printer's defaults) when the
+    // text holds no whole layout.
+    std::optional<QPageLayout> pageLayout() const;
+    // The making settings kept; every missing or unreadable value keeps its default.
+    MakingSettings making() const;
+    // Millimetres per model unit (the disc's radius is 1) when a diameter is
+    // written into the text; none when only the default applies.
+    std::optional<double> millimetresPerDiscUnit() const;
+
+    // These making settings written in; every other key is kept as it was,
+    // and text that is not ours is replaced.
+    PageSetup withMaking(const MakingSettings &settings) const;
+    // A new page layout's text (PageLayoutToText, "" for the printer's
+    // defaults) with this setup's making settings carried over as they were
+    // written (none when it held none).
+    PageSetup withPageLayoutText(const QString &layoutText) const;
+    PageSetup withPageLayout(const QPageLayout &layout) const;
+
+private:
+    QString text_;
+};
+
+// The page layout alone as our own small text form:
+// "orbiscribe-page;size=A4;orientation=portrait;margins=36,36,36,36"
+// (margins left, top, right, bottom in points; a size without a standard name
+// is written as width x height in points, e.g. "size=600x800").
+QString PageLayoutToText(const QPageLayout &layout);
+// False, leaving layout untouched, for any text this form cannot read.
+bool PageLayoutFromText(const QString &text, QPageLayout &layout);
+
+// The same readings straight from and into a page-setup text.
+inline MakingSettings MakingSettingsFromText(const QString &pageSetupText)
+{
+    return PageSetup(pageSetupText).making();
+}
+inline QString MakingSettingsIntoText(const QString &pageSetupText, const MakingSettings &settings)
+{
+    return PageSetup(pageSetupText).withMaking(settings).text();
+}
+inline QString KeepMakingSettings(const QString &oldText, const QString &newLayoutText)
+{
+    return PageSetup(oldText).withPageLayoutText(newLayoutText).text();
+}
 
 // Pixels per point of a disc drawn `pixels` wide that stands for a disc of
 // the given diameter, so text keeps its point size on the made wheel.

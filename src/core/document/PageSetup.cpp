@@ -1,12 +1,15 @@
-#include "core/making/MakingSettings.h"
+#include "core/document/PageSetup.h"
 
+#include <QRectF>
 #include <QRegularExpression>
+#include <QPageSize>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
+// Both the page layout and the making settings begin the text with it.
 constexpr QLatin1String kTag("orbiscribe-page");
 constexpr QLatin1String kDiameterKey("diameter");
 constexpr QLatin1String kSheetKey("sheet");
@@ -33,6 +36,35 @@ bool readCustomPage(const QString &value, QSizeF &size)
         return false;
     size = QSizeF(w, h);
     return true;
+}
+
+bool readPoints(const QString &text, double &value)
+{
+    bool ok = false;
+    const double parsed = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(parsed) || parsed < 0)
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool readPageSize(const QString &text, QPageSize &size)
+{
+    for (int id = 0; id <= int(QPageSize::LastPageSize); ++id) {
+        const auto pageId = QPageSize::PageSizeId(id);
+        if (pageId != QPageSize::Custom && QPageSize::key(pageId).compare(text, Qt::CaseInsensitive) == 0) {
+            size = QPageSize(pageId);
+            return true;
+        }
+    }
+    const QStringList sides = text.split(QLatin1Char('x'));
+    double width = 0;
+    double height = 0;
+    if (sides.size() != 2 || !readPoints(sides[0], width) || !readPoints(sides[1], height)
+        || width <= 0 || height <= 0)
+        return false;
+    size = QPageSize(QSizeF(width, height), QPageSize::Point);
+    return size.isValid();
 }
 
 bool isMakingField(const QString &field)
@@ -187,10 +219,108 @@ bool IsKnownPageName(const QString &name)
     return name != kCustom && MakingPageNames().contains(name);
 }
 
-MakingSettings MakingSettingsFromText(const QString &pageSetupText)
+QString PageLayoutToText(const QPageLayout &layout)
+{
+    if (!layout.isValid())
+        return QString(); // read back as "keep the printer's defaults"
+    const QPageSize size = layout.pageSize();
+    QString sizeText;
+    if (size.id() != QPageSize::Custom) {
+        sizeText = QPageSize::key(size.id());
+    } else {
+        const QSizeF points = size.size(QPageSize::Point);
+        sizeText = numberText(points.width()) + QLatin1Char('x') + numberText(points.height());
+    }
+    const QMarginsF m = layout.margins(QPageLayout::Point);
+    return QString(kTag) + QStringLiteral(";size=") + sizeText + QStringLiteral(";orientation=")
+           + (layout.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape")
+                                                              : QStringLiteral("portrait"))
+           + QStringLiteral(";margins=") + numberText(m.left()) + QLatin1Char(',') + numberText(m.top())
+           + QLatin1Char(',') + numberText(m.right()) + QLatin1Char(',') + numberText(m.bottom());
+}
+
+bool PageLayoutFromText(const QString &text, QPageLayout &layout)
+{
+    const QStringList fields = text.split(QLatin1Char(';'));
+    if (fields.isEmpty() || fields.first() != kTag)
+        return false;
+
+    QPageSize size;
+    bool haveSize = false;
+    bool haveOrientation = false;
+    bool haveMargins = false;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF margins;
+    for (qsizetype i = 1; i < fields.size(); ++i) {
+        const qsizetype equals = fields[i].indexOf(QLatin1Char('='));
+        if (equals < 0)
+            return false;
+        const QString key = fields[i].left(equals);
+        const QString value = fields[i].mid(equals + 1);
+        if (key == QLatin1String("size")) {
+            haveSize = readPageSize(value, size);
+            if (!haveSize)
+                return false;
+        } else if (key == QLatin1String("orientation")) {
+            if (value == QLatin1String("portrait"))
+                orientation = QPageLayout::Portrait;
+            else if (value == QLatin1String("landscape"))
+                orientation = QPageLayout::Landscape;
+            else
+                return false;
+            haveOrientation = true;
+        } else if (key == QLatin1String("margins")) {
+            const QStringList sides = value.split(QLatin1Char(','));
+            double left = 0, top = 0, right = 0, bottom = 0;
+            if (sides.size() != 4 || !readPoints(sides[0], left) || !readPoints(sides[1], top)
+                || !readPoints(sides[2], right) || !readPoints(sides[3], bottom))
+                return false;
+            margins = QMarginsF(left, top, right, bottom);
+            haveMargins = true;
+        }
+        // Keys of a later version are skipped so that its settings still load.
+    }
+    if (!haveSize || !haveOrientation || !haveMargins)
+        return false;
+
+    QPageLayout result(size, orientation, QMarginsF(), QPageLayout::Point);
+    const QRectF page = result.fullRect(QPageLayout::Point);
+    if (margins.left() + margins.right() >= page.width() || margins.top() + margins.bottom() >= page.height())
+        return false;
+    result.setMargins(margins);
+    layout = result;
+    return true;
+}
+
+std::optional<QPageLayout> PageSetup::pageLayout() const
+{
+    QPageLayout layout;
+    if (!PageLayoutFromText(text_, layout))
+        return std::nullopt;
+    return layout;
+}
+
+std::optional<double> PageSetup::millimetresPerDiscUnit() const
+{
+    // Only a diameter written into the text counts; the default is not "set".
+    bool named = false;
+    const QStringList fields = text_.split(QLatin1Char(';'));
+    for (const QString &field : fields)
+        named = named || field.startsWith(kDiameterKey + QLatin1Char('='));
+    if (!named)
+        return std::nullopt;
+    return making().diameter.millimetres() / 2.0;
+}
+
+PageSetup PageSetup::withPageLayout(const QPageLayout &layout) const
+{
+    return withPageLayoutText(PageLayoutToText(layout));
+}
+
+MakingSettings PageSetup::making() const
 {
     MakingSettings settings;
-    const QStringList fields = pageSetupText.split(QLatin1Char(';'));
+    const QStringList fields = text_.split(QLatin1Char(';'));
     if (fields.isEmpty() || fields.first() != kTag)
         return settings;
     for (qsizetype i = 1; i < fields.size(); ++i) {
@@ -222,10 +352,10 @@ MakingSettings MakingSettingsFromText(const QString &pageSetupText)
     return settings;
 }
 
-QString MakingSettingsIntoText(const QString &pageSetupText, const MakingSettings &settings)
+PageSetup PageSetup::withMaking(const MakingSettings &settings) const
 {
-    QStringList fields = pageSetupText.split(QLatin1Char(';'));
-    if (pageSetupText.isEmpty() || fields.first() != kTag)
+    QStringList fields = text_.split(QLatin1Char(';'));
+    if (text_.isEmpty() || fields.first() != kTag)
         fields = QStringList{kTag}; // text we cannot read is replaced, as the page setup would
     fields.erase(std::remove_if(fields.begin() + 1, fields.end(), isMakingField), fields.end());
     fields << kDiameterKey + QLatin1Char('=') + settings.diameter.text();
@@ -240,24 +370,24 @@ QString MakingSettingsIntoText(const QString &pageSetupText, const MakingSetting
         fields << kGripKey + QLatin1Char('=') + GripWord(settings.grip);
     if (settings.cutLines != CutLines::Automatic)
         fields << kCutsKey + QLatin1Char('=') + CutLinesWord(settings.cutLines);
-    return fields.join(QLatin1Char(';'));
+    return PageSetup(fields.join(QLatin1Char(';')));
 }
 
-QString KeepMakingSettings(const QString &oldText, const QString &newLayoutText)
+PageSetup PageSetup::withPageLayoutText(const QString &newLayoutText) const
 {
-    const QStringList oldFields = oldText.split(QLatin1Char(';'));
+    const QStringList oldFields = text_.split(QLatin1Char(';'));
     if (oldFields.first() != kTag)
-        return newLayoutText;
+        return PageSetup(newLayoutText);
     QStringList kept;
     for (qsizetype i = 1; i < oldFields.size(); ++i) {
         if (isMakingField(oldFields[i]))
             kept << oldFields[i];
     }
     if (kept.isEmpty())
-        return newLayoutText;
+        return PageSetup(newLayoutText);
     QStringList fields = newLayoutText.isEmpty() ? QStringList{kTag} : newLayoutText.split(QLatin1Char(';'));
     fields.erase(std::remove_if(fields.begin() + 1, fields.end(), isMakingField), fields.end());
-    return (fields + kept).join(QLatin1Char(';'));
+    return PageSetup((fields + kept).join(QLatin1Char(';')));
 }
 
 float MakingTextScale(double pixels, const Length &diameter)
