@@ -284,6 +284,30 @@ choose_menu_item() {
   wait_window_gone "$popup" || fail "the menu did not close"
 }
 
+# Imports a data file into an editor window by keys: Ctrl+I, the path typed
+# into the Open dialog, then Return in the Import Data dialog, whose default
+# button is Import.
+import_data() {
+  local id=$1 path=$2 dialog
+  focus_window "$id"
+  xdotool key ctrl+i
+  answer_file_dialog "Open" "$path"
+  dialog=$(wait_for_window "Import Data" 20) || fail "no Import Data dialog after choosing $path"
+  focus_window "$dialog"
+  xdotool key Return
+  wait_window_gone "$dialog" || fail "Return did not import $path"
+}
+
+# Answers the offer to arrange the windows an import may make with a key:
+# Return arranges them, Escape leaves them where they are.
+answer_arrange_offer() {
+  local key=$1 offer
+  offer=$(wait_for_window "Arrange Windows" 20) || fail "no offer to arrange the imported windows"
+  focus_window "$offer"
+  xdotool key "$key"
+  wait_window_gone "$offer" || fail "$key did not close the offer to arrange"
+}
+
 # Answers a Qt file dialog by typing a path into its file name field.
 answer_file_dialog() {
   local title=$1 path=$2 dialog

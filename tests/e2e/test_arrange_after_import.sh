@@ -16,17 +16,8 @@ start_app "$program"
 window=$(wait_for_window "Untitled Volvelle") || fail "no window titled Untitled Volvelle"
 
 # Before arranging, the staircase import leaves does not work as a wheel.
-focus_window "$window"
-xdotool key ctrl+i
-answer_file_dialog "Open" "$data"
-dialog=$(wait_for_window "Import Data" 20) || fail "no Import Data dialog after choosing the file"
-focus_window "$dialog"
-xdotool key Return
-wait_window_gone "$dialog" || fail "Return did not import"
-offer=$(wait_for_window "Arrange Windows" 20) || fail "importing into a new document offered no arrangement"
-focus_window "$offer"
-xdotool key Return
-wait_window_gone "$offer" || fail "Return did not accept the offer to arrange"
+import_data "$window" "$data"
+answer_arrange_offer Return
 
 focus_window "$window"
 xdotool key ctrl+s

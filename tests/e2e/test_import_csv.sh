@@ -15,21 +15,12 @@ start_xvfb
 start_app "$program"
 window=$(wait_for_window "Untitled Volvelle") || fail "no window titled Untitled Volvelle"
 
-focus_window "$window"
-xdotool key ctrl+i
-answer_file_dialog "Open" "$data"
-dialog=$(wait_for_window "Import Data" 20) || fail "no Import Data dialog after choosing the file"
-focus_window "$dialog"
-xdotool key Return
-wait_window_gone "$dialog" || fail "Return did not import (the Import button is the default)"
+import_data "$window" "$data"
 [ -z "$(xdotool search --onlyvisible --name '^Answer Yes or No$' 2>/dev/null)" ] ||
   fail "importing into a new, empty document asked a question"
 title_is "$window" "Untitled Volvelle*" || fail "importing changed the title to '$(window_title "$window")'"
 # The new boxes sit where import puts them, so arranging them is offered; Escape leaves them.
-offer=$(wait_for_window "Arrange Windows" 20) || fail "no offer to arrange the imported windows"
-focus_window "$offer"
-xdotool key Escape
-wait_window_gone "$offer" || fail "Escape did not close the offer to arrange"
+answer_arrange_offer Escape
 
 # Box 0 stays selected; boxes 1 and 2 are new and drawn in the box grey.
 editor_layout "$window"

@@ -17,26 +17,6 @@ start_app "$program"
 window=$(wait_for_window "Untitled Volvelle") || fail "no window titled Untitled Volvelle"
 editor_layout "$window"
 
-import_file() {
-  focus_window "$window"
-  xdotool key ctrl+i
-  answer_file_dialog "Open" "$1"
-  local dialog
-  dialog=$(wait_for_window "Import Data" 20) || fail "no Import Data dialog for $1"
-  focus_window "$dialog"
-  xdotool key Return
-  wait_window_gone "$dialog" || fail "the import dialog stayed open"
-}
-
-# Import into boxes still where the program put them offers to arrange
-# them; Escape leaves them.
-leave_boxes() {
-  local offer
-  offer=$(wait_for_window "Arrange Windows" 20) || fail "no offer to arrange the windows after $1"
-  focus_window "$offer"
-  xdotool key Escape
-  wait_window_gone "$offer" || fail "Escape did not close the offer to arrange"
-}
 
 save_and_compare() {
   focus_window "$window"
@@ -81,8 +61,8 @@ check_step() {
   save_and_compare "$what (again)"
 }
 
-import_file "$first"
-leave_boxes "the first import"
+import_data "$window" "$first"
+answer_arrange_offer Escape
 focus_window "$window"
 xdotool key ctrl+s
 answer_file_dialog "Save As" "$saved"
@@ -113,12 +93,12 @@ choose_menu_item "$window" "Right Right Right" 1
 check_step "deleting a column" "[c['heading'] for c in now['columns']] == [c['heading'] for c in was['columns']][1:]"
 
 # A second import with fewer columns, confirmed.
-import_file "$second"
+import_data "$window" "$second"
 question=$(wait_for_window "Answer Yes or No" 20) || fail "the import into a filled document asked nothing"
 focus_window "$question"
 xdotool key y
 wait_window_gone "$question" || fail "the question stayed open"
-leave_boxes "the second import"
+answer_arrange_offer Escape
 check_step "importing" "len(now['columns']) == 2 and now['rows'][-1] == ['1', '2']"
 
 # Back at the saved state after a change and its undo, closing asks nothing.

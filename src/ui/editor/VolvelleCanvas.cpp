@@ -230,6 +230,8 @@ bool VolvelleCanvas::Volvelle_MouseDown(const QPoint &pixel)
     selectBox_(column);
     dragColumn_ = column;
     dragStartBox_ = document_.box(column);
+    dragStartX_ = mx;
+    dragStartY_ = my;
     if (kind == QLatin1String("polygon")) {
         dragwhat_ = QStringLiteral("box");
     } else if (kind == QLatin1String("edge")) {
@@ -351,8 +353,13 @@ void VolvelleCanvas::finishDrag()
     if (!dragging_)
         return;
     dragging_ = false;
-    if (dragColumn_ >= 0 && dragColumn_ < document_.columns())
+    if (dragColumn_ >= 0 && dragColumn_ < document_.columns()) {
+        // Float steps away and back need not cancel to the last bit: a drag
+        // that ended where it began leaves the box exactly as it was.
+        if (draglastx_ == dragStartX_ && draglasty_ == dragStartY_)
+            document_.setBox(dragColumn_, dragStartBox_);
         emit boxEdited(dragColumn_, dragStartBox_, document_.box(dragColumn_), editOf(dragwhat_));
+    }
     dragColumn_ = -1;
 }
 

@@ -96,6 +96,8 @@ private:
     int dragNthPt_ = 0;
     int dragColumn_ = -1;
     Box dragStartBox_;
+    float dragStartX_ = 0.0f;
+    float dragStartY_ = 0.0f;
     std::optional<QCursor> scaler_;
     std::optional<QCursor> rotater_;
 };

@@ -1,14 +1,13 @@
 #include "core/document/VolvelleDocument.h"
 #include "core/document/VolvelleFile.h"
+#include "support/FileBytes.h"
 #include "support/ScopedFileSizeLimit.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <QtTest>
-#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -17,52 +16,6 @@
 #endif
 
 namespace {
-
-// Builds file bytes field by field, big-endian like the file.
-class Bytes
-{
-public:
-    Bytes &int32(qint32 v) { return put(quint32(v)); }
-    Bytes &int16(int v) { return put(quint16(v)); }
-    Bytes &byte(int v)
-    {
-        data.append(char(v));
-        return *this;
-    }
-    Bytes &float32(float v)
-    {
-        quint32 bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        return put(bits);
-    }
-    Bytes &shortString(const QByteArray &text)
-    {
-        byte(int(text.size()));
-        data.append(text);
-        return *this;
-    }
-    Bytes &countedText(const QByteArray &text)
-    {
-        int16(int(text.size()));
-        data.append(text);
-        return *this;
-    }
-    Bytes &geometry(float x, float y, float dx, float dy, float angle)
-    {
-        return float32(x).float32(y).float32(dx).float32(dy).float32(angle);
-    }
-
-    QByteArray data;
-
-private:
-    template <typename T> Bytes &put(T v)
-    {
-        char buffer[sizeof(T)];
-        qToBigEndian(v, buffer);
-        data.append(buffer, sizeof(T));
-        return *this;
-    }
-};
 
 QByteArray write(const DocumentContents &contents)
 {
@@ -147,17 +100,6 @@ bool savePicture(const QString &path)
     return picture.save(path, "PNG");
 }
 
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Switches the current folder for one test and back.
 class CurrentFolder
@@ -575,7 +517,7 @@ void TestVolvelleFile::saveFailureReportsPathAndKeepsPreviousFile()
     // A write that fails part-way (the file size limit stands in for a full
     // disk, and holds for root too): the previous file survives.
     const QString partial = dir.filePath(QStringLiteral("partial.vol"));
-    QVERIFY(writeFile(partial, previousContent));
+    QVERIFY(WriteFile(partial, previousContent));
     DocumentContents big = newContents();
     big.rows[0] = QStringList{QString(20000, QLatin1Char('b'))};
     ScopedFileSizeLimit limit(1000);
@@ -584,7 +526,7 @@ void TestVolvelleFile::saveFailureReportsPathAndKeepsPreviousFile()
     limit.lift();
     QCOMPARE(result.status, VolvelleFile::SaveStatus::WriteFailed);
     QCOMPARE(result.message, QStringLiteral("Could not create or write to the output file ") + partial + ": File too large");
-    QCOMPARE(contentOf(partial), previousContent);
+    QCOMPARE(ContentOf(partial), previousContent);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("partial.vol")});
 #endif
 }
@@ -597,7 +539,7 @@ void TestVolvelleFile::saveIntoReadOnlyFolderKeepsPreviousFile()
     const QString locked = dir.filePath(QStringLiteral("locked"));
     QVERIFY(QDir().mkdir(locked));
     const QString lockedFile = locked + QStringLiteral("/doc.vol");
-    QVERIFY(writeFile(lockedFile, "previous content"));
+    QVERIFY(WriteFile(lockedFile, "previous content"));
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
     // Root may write anywhere, so the folder's lock is checked first.
     const bool lockHolds = ::access(qPrintable(locked), W_OK) != 0;
@@ -607,7 +549,7 @@ void TestVolvelleFile::saveIntoReadOnlyFolderKeepsPreviousFile()
         QSKIP("Running with rights to write into a read-only folder");
     QCOMPARE(result.status, VolvelleFile::SaveStatus::WriteFailed);
     QCOMPARE(result.message, QStringLiteral("Could not create or write to the output file ") + lockedFile + ": Permission denied");
-    QCOMPARE(contentOf(lockedFile), QByteArray("previous content"));
+    QCOMPARE(ContentOf(lockedFile), QByteArray("previous content"));
 #else
     QSKIP("Folder permissions are checked on Unix only");
 #endif

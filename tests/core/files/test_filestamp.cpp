@@ -1,5 +1,6 @@
 // Telling one file by any of its names, and telling that it changed.
 #include "core/files/FileStamp.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,16 +10,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-} // namespace
 
 class TestFileStamp : public QObject
 {
@@ -35,10 +26,10 @@ void TestFileStamp::oneFileWhateverItsName()
     QVERIFY(dir.isValid());
     QVERIFY(QDir(dir.path()).mkdir("a") && QDir(dir.path()).mkdir("b"));
     const QString path = dir.filePath("a/doc.vol");
-    QVERIFY(writeFile(path, "document"));
+    QVERIFY(WriteFile(path, "document"));
     QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath("b/hard.vol")).constData()), 0);
     QVERIFY(QFile::link(path, dir.filePath("soft.vol")));
-    QVERIFY(writeFile(dir.filePath("b/copy.vol"), "document"));
+    QVERIFY(WriteFile(dir.filePath("b/copy.vol"), "document"));
 
     for (const QString &name : {path, dir.filePath("b/hard.vol"), dir.filePath("soft.vol"),
                                 dir.path() + "/b/../a/./doc.vol"})
@@ -52,7 +43,7 @@ void TestFileStamp::changeKeepingSizeAndTimeIsSeen()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("doc.vol");
-    QVERIFY(writeFile(path, "written by this window"));
+    QVERIFY(WriteFile(path, "written by this window"));
     KnownFile known;
     known.remember(path);
     QVERIFY(!known.changedOnDisk(path));
@@ -80,7 +71,7 @@ void TestFileStamp::changeKeepingSizeAndTimeIsSeen()
     known.remember(path);
     QVERIFY(!known.changedOnDisk(path));
     // Another file is not the remembered one.
-    QVERIFY(writeFile(dir.filePath("other.vol"), "other"));
+    QVERIFY(WriteFile(dir.filePath("other.vol"), "other"));
     QVERIFY(!known.changedOnDisk(dir.filePath("other.vol")));
 }
 

@@ -3,6 +3,8 @@
 #include "core/files/SafeFiles.h"
 #include "core/render/LayerRenderer.h"
 #include "core/render/OutputRules.h"
+#include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,45 +13,15 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
-#include <functional>
 
 #include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-// How a child process ended.
-struct ChildEnd
-{
-    bool exited = false;
-    int code = -1;   // exit code when it exited
-    int signal = 0;  // the signal that ended it otherwise
-};
-
-// Runs `work` in a child process: its return value becomes the exit code. The
-// child is stopped by SIGALRM after `seconds`, so a call that blocks shows up
-// as a signal instead of hanging the test.
-ChildEnd runInChild(const std::function<int()> &work, unsigned seconds = 20)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::alarm(seconds);
-        ::_exit(work());
-    }
-    ChildEnd end;
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
-        return end;
-    end.exited = WIFEXITED(status);
-    end.code = end.exited ? WEXITSTATUS(status) : -1;
-    end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    return end;
-}
 
 // In a child: a file may grow to `bytes` at most, as on a nearly full disk.
 bool limitFileSize(rlim_t bytes)
@@ -59,18 +31,6 @@ bool limitFileSize(rlim_t bytes)
         return false;
     limit.rlim_cur = bytes;
     return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 DocumentContents documentOfAbout(int bytes)
@@ -95,12 +55,6 @@ qint64 peakMemoryKilobytes()
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
-}
-
-QString describe(const ChildEnd &end)
-{
-    return end.exited ? QStringLiteral("exit code %1").arg(end.code)
-                      : QStringLiteral("ended by signal %1").arg(end.signal);
 }
 
 } // namespace
@@ -139,9 +93,9 @@ void TestSafeFiles::fullDiskSaveKeepsTheOldFile()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("kept.vol"));
     const QByteArray old = QByteArray("old document ") + QByteArray(50, 'o');
-    QVERIFY(writeFile(path, old));
+    QVERIFY(WriteFile(path, old));
 
-    const ChildEnd end = runInChild([&] {
+    const ChildEnd end = RunInChild([&] {
         // What the program does at start; without it the limit kills the child.
         IgnoreFileSizeSignal();
         if (!limitFileSize(rlim_t(limit)))
@@ -153,8 +107,8 @@ void TestSafeFiles::fullDiskSaveKeepsTheOldFile()
                    ? 0
                    : 2;
     });
-    QVERIFY2(end.exited && end.code == 0, qPrintable(describe(end)));
-    QCOMPARE(contentOf(path), old);
+    QVERIFY2(end.succeeded(), qPrintable(end.describe()));
+    QCOMPARE(ContentOf(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.vol")});
 
     // Without the limit the same save succeeds and reads back.
@@ -181,22 +135,22 @@ void TestSafeFiles::fullFileSystemKeepsTheOldFiles()
 
     const QString document = mountPoint + QStringLiteral("/kept.vol");
     QCOMPARE(VolvelleFile::save(VolvelleDocument().contents(), document).status, VolvelleFile::SaveStatus::Saved);
-    const QByteArray oldDocument = contentOf(document);
+    const QByteArray oldDocument = ContentOf(document);
     const QString picture = mountPoint + QStringLiteral("/kept.jpg");
     QVERIFY(WriteJpeg(QImage(8, 8, QImage::Format_RGB32), picture));
-    const QByteArray oldPicture = contentOf(picture);
+    const QByteArray oldPicture = ContentOf(picture);
     struct statvfs space{};
     QVERIFY(::statvfs(QFile::encodeName(mountPoint).constData(), &space) == 0);
     const qint64 free = qint64(space.f_bavail) * qint64(space.f_bsize);
     QVERIFY(free > 8192);
-    QVERIFY(writeFile(mountPoint + QStringLiteral("/filler"), QByteArray(free - 8192, 'f')));
+    QVERIFY(WriteFile(mountPoint + QStringLiteral("/filler"), QByteArray(free - 8192, 'f')));
 
     // Smaller than the save buffer, larger than the space left.
     const VolvelleFile::SaveResult result = VolvelleFile::save(documentOfAbout(12000), document);
     QCOMPARE(result.status, VolvelleFile::SaveStatus::WriteFailed);
-    QCOMPARE(contentOf(document), oldDocument);
+    QCOMPARE(ContentOf(document), oldDocument);
     QVERIFY(!WriteJpeg(noise(200), picture));
-    QCOMPARE(contentOf(picture), oldPicture);
+    QCOMPARE(ContentOf(picture), oldPicture);
     QCOMPARE(QDir(mountPoint).entryList(QDir::Files),
              (QStringList{QStringLiteral("filler"), QStringLiteral("kept.jpg"), QStringLiteral("kept.vol")}));
 }
@@ -218,21 +172,21 @@ void TestSafeFiles::fullDiskJpegKeepsTheOldFile()
     const QString path = dir.filePath(QStringLiteral("picture.jpg"));
     const QImage picture = noise(side);
     QVERIFY(WriteJpeg(QImage(8, 8, QImage::Format_RGB32), path));
-    const QByteArray old = contentOf(path);
+    const QByteArray old = ContentOf(path);
 
-    const ChildEnd end = runInChild([&] {
+    const ChildEnd end = RunInChild([&] {
         IgnoreFileSizeSignal();
         if (!limitFileSize(rlim_t(limit)))
             return 3;
         return WriteJpeg(picture, path) ? 1 : 0;
     });
-    QVERIFY2(end.exited && end.code == 0, qPrintable(describe(end)));
-    QCOMPARE(contentOf(path), old);
+    QVERIFY2(end.succeeded(), qPrintable(end.describe()));
+    QCOMPARE(ContentOf(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("picture.jpg")});
 
     // The limit is what failed: without it the picture is whole and readable.
     QVERIFY(WriteJpeg(picture, path));
-    QVERIFY(contentOf(path).size() > limit);
+    QVERIFY(ContentOf(path).size() > limit);
     QCOMPARE(QImage(path).size(), picture.size());
 }
 
@@ -241,7 +195,7 @@ void TestSafeFiles::writerThatIgnoresFailuresStillFails()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("kept.pdf"));
-    QVERIFY(writeFile(path, "old"));
+    QVERIFY(WriteFile(path, "old"));
     // Like the PDF writer: many small writes, none of their results looked at.
     const auto careless = [](QIODevice &out) {
         const QByteArray chunk(1000, 'c');
@@ -249,16 +203,16 @@ void TestSafeFiles::writerThatIgnoresFailuresStillFails()
             out.write(chunk);
         return true;
     };
-    const ChildEnd end = runInChild([&] {
+    const ChildEnd end = RunInChild([&] {
         IgnoreFileSizeSignal();
         if (!limitFileSize(4096))
             return 3;
         return WriteFileChecked(path, careless) ? 1 : 0;
     });
-    QVERIFY2(end.exited && end.code == 0, qPrintable(describe(end)));
-    QCOMPARE(contentOf(path), QByteArray("old"));
+    QVERIFY2(end.succeeded(), qPrintable(end.describe()));
+    QCOMPARE(ContentOf(path), QByteArray("old"));
     QVERIFY(WriteFileChecked(path, careless));
-    QCOMPARE(contentOf(path), QByteArray(20000, 'c'));
+    QCOMPARE(ContentOf(path), QByteArray(20000, 'c'));
 }
 
 void TestSafeFiles::specialFilesAreRefusedAtOnce_data()
@@ -286,7 +240,7 @@ void TestSafeFiles::specialFilesAreRefusedAtOnce()
     }
 
     // In a child, so that a call that blocks fails the test by its alarm.
-    const ChildEnd end = runInChild(
+    const ChildEnd end = RunInChild(
         [&] {
             QFile file;
             if (OpenRegularFile(file, path) || file.isOpen() || IsRegularFile(path))
@@ -309,7 +263,7 @@ void TestSafeFiles::specialFilesAreRefusedAtOnce()
             return 0;
         },
         5);
-    QVERIFY2(end.exited && end.code == 0, qPrintable(describe(end)));
+    QVERIFY2(end.succeeded(), qPrintable(end.describe()));
 }
 
 void TestSafeFiles::hugeFileIsNotReadIntoMemory()
@@ -335,7 +289,7 @@ void TestSafeFiles::hugeFileIsNotReadIntoMemory()
     const qint64 before = peakMemoryKilobytes();
     QVERIFY(before < 500 * 1024);
 
-    const ChildEnd end = runInChild([&] {
+    const ChildEnd end = RunInChild([&] {
         const VolvelleFile::OpenResult result = VolvelleFile::open(path, VolvelleDocument().contents());
         if (result.status != VolvelleFile::OpenStatus::Invalid
             || result.message != QStringLiteral("Invalid saved Volvelle file"))
@@ -343,7 +297,7 @@ void TestSafeFiles::hugeFileIsNotReadIntoMemory()
         // Far less than the file: what was read is the little the file holds.
         return peakMemoryKilobytes() < before + 200 * 1024 ? 0 : 2;
     });
-    QVERIFY2(end.exited && end.code == 0, qPrintable(describe(end)));
+    QVERIFY2(end.succeeded(), qPrintable(end.describe()));
 }
 
 QTEST_GUILESS_MAIN(TestSafeFiles)

@@ -5,9 +5,9 @@
 #include "core/files/SafeFiles.h"
 #include "core/render/OutputRules.h"
 #include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 #include "support/ScopedFileSizeLimit.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,32 +25,11 @@ namespace {
 
 const QString kWriteFailed = QStringLiteral("Could not create or write to the output file ");
 
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
 DocumentContents documentSaying(const QString &text, int repeat = 1)
 {
     DocumentContents contents = VolvelleDocument().contents();
     contents.rows.assign(1, {text.repeated(repeat)});
     return contents;
-}
-
-QByteArray bytesOf(const DocumentContents &contents)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QString whatDoesNotFit;
-    return VolvelleFile::writeTo(contents, buffer, &whatDoesNotFit) ? bytes : QByteArray();
 }
 
 struct stat lstatOf(const QString &path)
@@ -94,7 +73,7 @@ public:
         if (::statvfs(at_.constData(), &space) != 0)
             return false;
         const qint64 free = qint64(space.f_bavail) * qint64(space.f_bsize);
-        return free > left && writeFile(QFile::decodeName(at_) + QStringLiteral("/filler"), QByteArray(free - left, 'f'));
+        return free > left && WriteFile(QFile::decodeName(at_) + QStringLiteral("/filler"), QByteArray(free - left, 'f'));
     }
 
 private:
@@ -196,9 +175,9 @@ void TestWriteTargets::everyNameOfAFileShowsTheSavedDocument()
     };
     for (const auto &[name, contents] : saves) {
         QCOMPARE(VolvelleFile::save(contents, name).status, VolvelleFile::SaveStatus::Saved);
-        const QByteArray expected = bytesOf(contents);
+        const QByteArray expected = SavedBytesOf(contents);
         for (const QString &path : {first, second, symbolic})
-            QCOMPARE(contentOf(path), expected);
+            QCOMPARE(ContentOf(path), expected);
         QCOMPARE(statOf(first).st_ino, inode);
         QCOMPARE(statOf(second).st_ino, inode);
         QCOMPARE(statOf(first).st_nlink, nlink_t(2));
@@ -232,16 +211,16 @@ void TestWriteTargets::fullDiskKeepsEveryNameOnTheOldDocument()
     QCOMPARE(VolvelleFile::save(documentSaying("old"), path).status, VolvelleFile::SaveStatus::Saved);
     if (linked)
         QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
-    const QByteArray old = contentOf(path);
+    const QByteArray old = ContentOf(path);
     QVERIFY(disk.fillLeaving(linked ? 24 * 1024 : 8 * 1024));
     const QStringList before = entries(dir.filePath("small"));
 
     const VolvelleFile::SaveResult result = VolvelleFile::save(documentSaying("new", 5000), path);
     QCOMPARE(result.status, VolvelleFile::SaveStatus::WriteFailed);
     QCOMPARE(result.message, kWriteFailed + path + QStringLiteral(": No space left on device"));
-    QCOMPARE(contentOf(path), old);
+    QCOMPARE(ContentOf(path), old);
     if (linked) {
-        QCOMPARE(contentOf(other), old);
+        QCOMPARE(ContentOf(other), old);
         QCOMPARE(statOf(path).st_nlink, nlink_t(2));
     }
     QCOMPARE(entries(dir.filePath("small")), before);
@@ -254,7 +233,7 @@ void TestWriteTargets::sizeLimitSaysWhy()
     const QString path = dir.filePath("wheel.vol");
     const QString other = dir.filePath("other.vol");
     QCOMPARE(VolvelleFile::save(documentSaying("old"), path).status, VolvelleFile::SaveStatus::Saved);
-    const QByteArray old = contentOf(path);
+    const QByteArray old = ContentOf(path);
     for (const bool linked : {false, true}) {
         if (linked)
             QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
@@ -264,7 +243,7 @@ void TestWriteTargets::sizeLimitSaysWhy()
         limit.lift();
         QCOMPARE(result.status, VolvelleFile::SaveStatus::WriteFailed);
         QCOMPARE(result.message, kWriteFailed + path + QStringLiteral(": File too large"));
-        QCOMPARE(contentOf(path), old);
+        QCOMPARE(ContentOf(path), old);
         QCOMPARE(entries(dir.path()), linked ? QStringList({"other.vol", "wheel.vol"}) : QStringList{"wheel.vol"});
     }
 }
@@ -280,7 +259,7 @@ void TestWriteTargets::noPermissionSaysWhy()
     QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                               | QFileDevice::ReadOther | QFileDevice::ExeOther));
     const QString existing = locked + QStringLiteral("/kept.vol");
-    QVERIFY(writeFile(existing, "kept"));
+    QVERIFY(WriteFile(existing, "kept"));
     // Root may write anywhere, so the write is tried as another user.
     const ChildEnd end = RunInChild([&] {
         if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
@@ -296,7 +275,7 @@ void TestWriteTargets::noPermissionSaysWhy()
         return failures;
     });
     QVERIFY2(end.succeeded(), qPrintable(end.describe()));
-    QCOMPARE(contentOf(existing), QByteArray("kept"));
+    QCOMPARE(ContentOf(existing), QByteArray("kept"));
     QCOMPARE(entries(locked), QStringList{"kept.vol"});
 }
 

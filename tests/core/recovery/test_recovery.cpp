@@ -4,6 +4,7 @@
 #include "core/recovery/RecoveryStore.h"
 #include "core/undo/DocumentCommands.h"
 #include "core/undo/DocumentHistory.h"
+#include "support/RecoveryCopies.h"
 #include "support/ScopedFileSizeLimit.h"
 
 #include <QBuffer>
@@ -56,11 +57,6 @@ bool sameContents(const DocumentContents &a, const DocumentContents &b)
         if (!a.boxes[i].sameSavedFields(b.boxes[i]))
             return false;
     return true;
-}
-
-QStringList copiesIn(const QString &folder)
-{
-    return QDir(folder).entryList({QStringLiteral("*.recovery")}, QDir::Files);
 }
 
 // A program that wrote a copy and was then killed: a child process whose
@@ -148,10 +144,10 @@ private slots:
 
         const RecoveryCopy killed{dir.filePath("never-saved-yet.vol"), sampleContents()};
         QVERIFY(copyLeftByAKilledProgram(where, killed));
-        QCOMPARE(copiesIn(where).size(), 2);
+        QCOMPARE(RecoveryCopiesIn(where).size(), 2);
         // Writes each program had under way: the killed one's is cleared away.
         QString killedSession;
-        for (const QString &name : copiesIn(where))
+        for (const QString &name : RecoveryCopiesIn(where))
             if (name != QFileInfo(runningCopy).fileName())
                 killedSession = name.section(QLatin1Char('_'), 0, 0);
         const QString runningSession = QFileInfo(runningCopy).fileName().section(QLatin1Char('_'), 0, 0);
@@ -176,7 +172,7 @@ private slots:
         QVERIFY(RecoveryStore(where).leftOvers().empty());
         next.remove(adopted);
         next.waitForIdle();
-        QCOMPARE(copiesIn(where), QStringList{QFileInfo(runningCopy).fileName()});
+        QCOMPARE(RecoveryCopiesIn(where), QStringList{QFileInfo(runningCopy).fileName()});
     }
 
     void aCopyOlderThanItsFileIsDropped()
@@ -194,7 +190,7 @@ private slots:
         leftCopy(where, RecoveryCopy{savedBefore, sampleContents()});
         leftCopy(where, RecoveryCopy{gone, sampleContents()});
         leftCopy(where, RecoveryCopy{QString(), sampleContents()});
-        QCOMPARE(copiesIn(where).size(), 4);
+        QCOMPARE(RecoveryCopiesIn(where).size(), 4);
         const QDateTime now = QDateTime::currentDateTime();
         for (const auto &[path, time] : {std::pair{savedSince, now.addSecs(60)}, std::pair{savedBefore, now.addSecs(-3600)}}) {
             QFile file(path);
@@ -209,7 +205,7 @@ private slots:
         QStringList expected{savedBefore, gone, QString()};
         expected.sort();
         QCOMPARE(offered, expected);
-        QCOMPARE(copiesIn(where).size(), 3);
+        QCOMPARE(RecoveryCopiesIn(where).size(), 3);
     }
 
     void aFailedWriteKeepsThePreviousCopyWhole()
@@ -231,7 +227,7 @@ private slots:
         const std::optional<RecoveryCopy> read = readCopy(path);
         QVERIFY(read);
         QVERIFY(sameContents(read->contents, first.contents));
-        QCOMPARE(copiesIn(where).size(), 1);
+        QCOMPARE(RecoveryCopiesIn(where).size(), 1);
     }
 
     void keeperFollowsTheUnsavedChanges()
@@ -287,7 +283,7 @@ private slots:
         QTest::qWait(200);
         store.waitForIdle();
         QVERIFY(!QFile::exists(lastCopy));
-        QVERIFY(copiesIn(where).isEmpty());
+        QVERIFY(RecoveryCopiesIn(where).isEmpty());
     }
 };
 

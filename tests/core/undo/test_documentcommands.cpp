@@ -3,22 +3,13 @@
 #include "core/undo/DocumentCommands.h"
 #include "core/undo/DocumentHistory.h"
 #include "support/BoxFixtures.h"
+#include "support/FileBytes.h"
 
-#include <QBuffer>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
 namespace {
-
-// What the file would hold, byte for byte.
-QByteArray fileBytes(const VolvelleDocument &doc)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    VolvelleFile::writeTo(doc.contents(), buffer, nullptr);
-    return buffer.data();
-}
 
 // Two columns, three rows, every cell filled, a page setup.
 void fill(VolvelleDocument &doc)
@@ -102,24 +93,24 @@ private slots:
         VolvelleDocument doc;
         fill(doc);
         DocumentHistory history(doc);
-        const QByteArray saved = fileBytes(doc);
+        const QByteArray saved = SavedBytesOf(doc);
 
         history.push(make(doc));
-        const QByteArray changed = fileBytes(doc);
+        const QByteArray changed = SavedBytesOf(doc);
         QVERIFY(changed != saved);
         QVERIFY(doc.modified());
         QCOMPARE(history.undoCaption(), "Undo " + name);
 
         history.undo();
-        QCOMPARE(fileBytes(doc), saved);
+        QCOMPARE(SavedBytesOf(doc), saved);
         QVERIFY(!doc.modified());
         QCOMPARE(history.redoCaption(), "Redo " + name);
 
         history.redo();
-        QCOMPARE(fileBytes(doc), changed);
+        QCOMPARE(SavedBytesOf(doc), changed);
         QVERIFY(doc.modified());
         history.undo();
-        QCOMPARE(fileBytes(doc), saved);
+        QCOMPARE(SavedBytesOf(doc), saved);
     }
 
     void modifiedFollowsTheSavedState()

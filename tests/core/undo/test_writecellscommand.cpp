@@ -2,20 +2,12 @@
 #include "core/undo/DocumentHistory.h"
 #include "core/undo/WriteCellsCommand.h"
 #include "support/BoxFixtures.h"
+#include "support/FileBytes.h"
 
-#include <QBuffer>
 #include <QtTest>
 #include <memory>
 
 namespace {
-
-QByteArray fileBytes(const VolvelleDocument &doc)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    VolvelleFile::writeTo(doc.contents(), buffer, nullptr);
-    return buffer.data();
-}
 
 // Two columns, two rows: r0c0 r0c1 / r1c0 r1c1, saved.
 void fill(VolvelleDocument &doc)
@@ -48,14 +40,14 @@ private slots:
         VolvelleDocument doc;
         fill(doc);
         DocumentHistory history(doc);
-        const QByteArray saved = fileBytes(doc);
+        const QByteArray saved = SavedBytesOf(doc);
         history.push(std::make_unique<WriteCellsCommand>(doc, 1, 0, CellBlock{{"", "x"}}, Box::newBox(), "Paste"));
         QCOMPARE(row(doc, 1), QStringList({"", "x"}));
         QCOMPARE(row(doc, 0), QStringList({"r0c0", "r0c1"}));
         QCOMPARE(history.undoCaption(), QStringLiteral("Undo Paste"));
         QVERIFY(doc.modified());
         history.undo();
-        QCOMPARE(fileBytes(doc), saved);
+        QCOMPARE(SavedBytesOf(doc), saved);
         QVERIFY(!doc.modified());
     }
 
@@ -64,7 +56,7 @@ private slots:
         VolvelleDocument doc;
         fill(doc);
         DocumentHistory history(doc);
-        const QByteArray saved = fileBytes(doc);
+        const QByteArray saved = SavedBytesOf(doc);
         const Box newBox = makeBox(-0.8f, 0.0f, 0.4f, 0.1f);
         const CellBlock block{{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}};
         auto command = std::make_unique<WriteCellsCommand>(doc, 1, 1, block, newBox, "Paste");
@@ -79,12 +71,12 @@ private slots:
         QCOMPARE(doc.heading(3), QString());
         QVERIFY(doc.box(2).sameSavedFields(newBox));
         QVERIFY(doc.box(3).sameSavedFields(newBox));
-        const QByteArray pasted = fileBytes(doc);
+        const QByteArray pasted = SavedBytesOf(doc);
 
         history.undo();
-        QCOMPARE(fileBytes(doc), saved);
+        QCOMPARE(SavedBytesOf(doc), saved);
         history.redo();
-        QCOMPARE(fileBytes(doc), pasted);
+        QCOMPARE(SavedBytesOf(doc), pasted);
     }
 };
 

@@ -6,6 +6,8 @@
 #include "ui/editor/VolvelleWindow.h"
 #include "ui/editor/TableNavigation.h"
 #include "support/ScriptedPrompts.h"
+#include "support/ShownWindows.h"
+#include "support/WindowCleanup.h"
 
 #include <QMimeData>
 #include <QSettings>
@@ -26,14 +28,7 @@ class AppTest : public QObject
     QTemporaryDir dir;
     QTemporaryDir settingsDir;
 
-    static QList<VolvelleWindow *> windows()
-    {
-        QList<VolvelleWindow *> found;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *window = qobject_cast<VolvelleWindow *>(w); window && window->isVisible())
-                found.append(window);
-        return found;
-    }
+    static QList<VolvelleWindow *> windows() { return ShownWindows<VolvelleWindow>(); }
 
     QString savedWheel(const QString &name)
     {
@@ -72,10 +67,7 @@ private slots:
 
     void cleanup()
     {
-        for (VolvelleWindow *window : windows()) {
-            window->document().setModified(false);
-            delete window;
-        }
+        DeleteEveryEditorWindow();
         app.reset();
         menu.reset();
     }

@@ -6,6 +6,7 @@
 #include "ui/app/UserGuideWindow.h"
 #include "ui/editor/VolvelleWindow.h"
 #include "support/ScriptedPrompts.h"
+#include "support/ShownWindows.h"
 
 #include <QAction>
 #include <QMenu>
@@ -41,16 +42,6 @@ class RecentAndHelpTest : public QObject
         for (QAction *item : menu->itemArray(MenuCommand::FileRecent))
             captions << item->text().section(QStringLiteral("  ("), 0, 0);
         return captions;
-    }
-
-    template <typename T>
-    static QList<T *> shown()
-    {
-        QList<T *> found;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *window = qobject_cast<T *>(w); window && window->isVisible())
-                found.append(window);
-        return found;
     }
 
 private slots:
@@ -95,7 +86,7 @@ private slots:
         app->openFile(savedWheel("b.vol"));
         QCOMPARE(recentCaptions(), QStringList({"b.vol", "a.vol"}));
 
-        VolvelleWindow *window = shown<VolvelleWindow>().first();
+        VolvelleWindow *window = ShownWindows<VolvelleWindow>().first();
         menu->setFrontClientOverride(window);
         prompts.saveFiles = {dir.filePath("c.vol")};
         menu->choose(MenuCommand::FileSaveAs);
@@ -126,12 +117,12 @@ private slots:
         app->start();
         app->openFile(savedWheel("a.vol"));
         app->openFile(savedWheel("b.vol"));
-        for (VolvelleWindow *window : shown<VolvelleWindow>())
+        for (VolvelleWindow *window : ShownWindows<VolvelleWindow>())
             delete window;
         app->start();
         menu->updateEnabledStates();
         menu->choose(MenuCommand::FileRecent, 1);
-        const QList<VolvelleWindow *> windows = shown<VolvelleWindow>();
+        const QList<VolvelleWindow *> windows = ShownWindows<VolvelleWindow>();
         QCOMPARE(windows.size(), 1);
         QCOMPARE(windows.first()->document().theFile(), dir.filePath("a.vol"));
         QCOMPARE(windows.first()->document().cell(0, 0), QStringLiteral("a.vol"));
@@ -159,7 +150,7 @@ private slots:
         QVERIFY(menu->item(MenuCommand::HelpUserGuide)->isEnabled());
         menu->choose(MenuCommand::HelpUserGuide);
         menu->choose(MenuCommand::HelpUserGuide); // one guide window, brought to the front
-        const QList<UserGuideWindow *> guides = shown<UserGuideWindow>();
+        const QList<UserGuideWindow *> guides = ShownWindows<UserGuideWindow>();
         QCOMPARE(guides.size(), 1);
         QTextBrowser &browser = guides.first()->browser();
         QVERIFY(browser.toPlainText().contains("Making a first wheel"));
@@ -178,7 +169,7 @@ private slots:
 
         QVERIFY(menu->item(MenuCommand::HelpAbout)->isEnabled());
         menu->choose(MenuCommand::HelpAbout);
-        QCOMPARE(shown<AboutOrbiscribe>().size(), 1);
+        QCOMPARE(ShownWindows<AboutOrbiscribe>().size(), 1);
     }
 };
 

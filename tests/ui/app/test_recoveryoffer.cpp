@@ -5,7 +5,10 @@
 #include "ui/app/Menu.h"
 #include "ui/app/RecoveryOffer.h"
 #include "ui/editor/VolvelleWindow.h"
+#include "support/RecoveryCopies.h"
 #include "support/ScriptedPrompts.h"
+#include "support/ShownWindows.h"
+#include "support/WindowCleanup.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -21,11 +24,7 @@ namespace {
 
 QList<VolvelleWindow *> windows()
 {
-    QList<VolvelleWindow *> found;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *window = qobject_cast<VolvelleWindow *>(w); window && window->isVisible())
-            found.append(window);
-    return found;
+    return ShownWindows<VolvelleWindow>();
 }
 
 VolvelleWindow *windowTitled(const QString &title)
@@ -34,11 +33,6 @@ VolvelleWindow *windowTitled(const QString &title)
         if (window->windowTitle() == title)
             return window;
     return nullptr;
-}
-
-QStringList copiesIn(const QString &folder)
-{
-    return QDir(folder).entryList({QStringLiteral("*.recovery")}, QDir::Files);
 }
 
 } // namespace
@@ -116,12 +110,7 @@ private slots:
 
     void cleanup()
     {
-        for (VolvelleWindow *window : windows()) {
-            window->document().setModified(false);
-            delete window;
-        }
-        // Windows closed during the test are deleted later; they still speak to the menu.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DeleteEveryEditorWindow();
         app.reset();
         menu.reset();
     }
@@ -167,7 +156,7 @@ private slots:
 
         // The copies are this run's now: no other start offers them.
         QVERIFY(RecoveryStore(RecoveryStore::defaultFolder()).leftOvers().empty());
-        QCOMPARE(copiesIn(RecoveryStore::defaultFolder()).size(), 2);
+        QCOMPARE(RecoveryCopiesIn(RecoveryStore::defaultFolder()).size(), 2);
 
         // Saved, or closed without saving: each copy goes.
         prompts.yesNoAnswers = {QStringLiteral("no")};
@@ -177,7 +166,7 @@ private slots:
         menu->choose(MenuCommand::FileSave);
         QVERIFY(!wheel->document().modified());
         app->recovery().waitForIdle();
-        QCOMPARE(copiesIn(RecoveryStore::defaultFolder()), QStringList());
+        QCOMPARE(RecoveryCopiesIn(RecoveryStore::defaultFolder()), QStringList());
         std::optional<DocumentContents> onDisk;
         QFile file(wheelPath);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -217,7 +206,7 @@ private slots:
         QCOMPARE(windows().size(), 1);
         QVERIFY(windows().first()->IsEmpty());
         app->recovery().waitForIdle();
-        QCOMPARE(copiesIn(RecoveryStore::defaultFolder()).size(), copiesLeft);
+        QCOMPARE(RecoveryCopiesIn(RecoveryStore::defaultFolder()).size(), copiesLeft);
         // What is left is offered again at the next start.
         QCOMPARE(RecoveryStore(RecoveryStore::defaultFolder()).leftOvers().size(), size_t(copiesLeft));
     }

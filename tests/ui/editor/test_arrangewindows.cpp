@@ -8,12 +8,13 @@
 #include "ui/editor/FitWatcher.h"
 #include "ui/editor/VolvelleCanvas.h"
 #include "ui/editor/VolvelleWindow.h"
+#include "support/DialogButtons.h"
+#include "support/FileBytes.h"
 #include "support/RealWheels.h"
 #include "support/ScriptedPrompts.h"
 #include "support/WindowCleanup.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -25,26 +26,10 @@
 
 namespace {
 
-QByteArray bytesOf(const VolvelleDocument &document)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    VolvelleFile::writeTo(document.contents(), buffer, nullptr);
-    return buffer.data();
-}
-
 bool sameBoxes(const std::vector<Box> &a, const std::vector<Box> &b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const Box &x, const Box &y) { return x.sameSavedFields(y); });
-}
-
-void press(QDialog &dialog, const char *name)
-{
-    auto *button = dialog.findChild<QPushButton *>(QLatin1String(name));
-    QVERIFY(button);
-    QVERIFY(button->isEnabled());
-    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 void expectWorks(const VolvelleDocument &document)
@@ -115,7 +100,7 @@ private slots:
         QFETCH(QString, layout);
         VolvelleWindow *window = openWindow(RealWheels::moonPhases);
         VolvelleDocument &document = window->document();
-        const QByteArray saved = bytesOf(document);
+        const QByteArray saved = SavedBytesOf(document);
         const std::vector<Box> before = document.boxes();
         std::vector<Box> previewed;
         prompts.onDialog = [&](QDialog &dialog) {
@@ -125,7 +110,7 @@ private slots:
             choice->click();
             // The canvas already shows the arrangement chosen.
             previewed = document.boxes();
-            press(dialog, "Arrange");
+            PressButton(dialog, "Arrange");
             return dialog.result();
         };
         menu->choose(MenuCommand::ColumnsArrangeWindows);
@@ -137,7 +122,7 @@ private slots:
         QCOMPARE(window->history().stack().count(), 1);
 
         window->history().undo();
-        QCOMPARE(bytesOf(document), saved);
+        QCOMPARE(SavedBytesOf(document), saved);
         QVERIFY(!document.modified());
         window->history().redo();
         QVERIFY(sameBoxes(document.boxes(), previewed));
@@ -147,16 +132,16 @@ private slots:
     {
         VolvelleWindow *window = openWindow(RealWheels::months);
         VolvelleDocument &document = window->document();
-        const QByteArray saved = bytesOf(document);
+        const QByteArray saved = SavedBytesOf(document);
         bool previewShown = false;
         prompts.onDialog = [&](QDialog &dialog) {
             previewShown = !sameBoxes(document.boxes(), VolvelleDocument().boxes());
-            press(dialog, "Cancel");
+            PressButton(dialog, "Cancel");
             return dialog.result();
         };
         menu->choose(MenuCommand::ColumnsArrangeWindows);
         QVERIFY(previewShown);
-        QCOMPARE(bytesOf(document), saved);
+        QCOMPARE(SavedBytesOf(document), saved);
         QVERIFY(!document.modified());
         QVERIFY(!window->history().canUndo());
     }
@@ -182,7 +167,7 @@ private slots:
             }()),
             QStringLiteral("Making Settings")));
         window->history().markSaved();
-        const QByteArray saved = bytesOf(document);
+        const QByteArray saved = SavedBytesOf(document);
         QString explanation;
         QString buttonText;
         bool arrangeEnabled = true;
@@ -192,7 +177,7 @@ private slots:
             auto *button = dialog.findChild<QPushButton *>(offer);
             if (button && button->isVisibleTo(&dialog)) {
                 buttonText = button->text();
-                press(dialog, qPrintable(offer));
+                PressButton(dialog, qPrintable(offer));
             }
             return dialog.result();
         };
@@ -213,7 +198,7 @@ private slots:
         expectWorks(document);
         QCOMPARE(window->history().undoCaption(), QStringLiteral("Undo Arrange Windows"));
         window->history().undo();
-        QCOMPARE(bytesOf(document), saved);
+        QCOMPARE(SavedBytesOf(document), saved);
     }
 
     void importIntoANewDocumentOffersToArrange_data()
@@ -310,7 +295,7 @@ private slots:
         QVERIFY(redOnEdge(window->document().box(0)));
 
         prompts.onDialog = [&](QDialog &dialog) {
-            press(dialog, "Arrange");
+            PressButton(dialog, "Arrange");
             return dialog.result();
         };
         menu->choose(MenuCommand::ColumnsArrangeWindows);

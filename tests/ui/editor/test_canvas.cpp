@@ -1,6 +1,7 @@
 #include "ui/app/Menu.h"
 #include "ui/editor/VolvelleCanvas.h"
 #include "ui/editor/VolvelleWindow.h"
+#include "support/CanvasMouse.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QtTest>
@@ -19,14 +20,7 @@ class CanvasTest : public QObject
     VolvelleCanvas &canvas() { return window->canvas(); }
     VolvelleDocument &doc() { return window->document(); }
 
-    // The canvas pixel nearest to a model point, through the drawn square.
-    QPoint pixelOf(float x, float y)
-    {
-        const int size = canvas().layerSize();
-        const QPoint origin = canvas().layerOrigin();
-        const double half = size / 2.0;
-        return QPoint(int(std::lround(origin.x() + half + x * half)), int(std::lround(origin.y() + half - y * half)));
-    }
+    QPoint pixelOf(float x, float y) { return CanvasPixelOf(canvas(), x, y); }
 
     QPointF modelOf(const QPoint &pixel)
     {
@@ -36,13 +30,8 @@ class CanvasTest : public QObject
         return QPointF(x, y);
     }
 
-    void drag(const QPoint &from, const QPoint &to)
-    {
-        QTest::mousePress(&canvas(), Qt::LeftButton, {}, from);
-        QMouseEvent move(QEvent::MouseMove, to, canvas().mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
-        QApplication::sendEvent(&canvas(), &move);
-        QTest::mouseRelease(&canvas(), Qt::LeftButton, {}, to);
-    }
+    // One move straight to the end, then the release there.
+    void drag(const QPoint &from, const QPoint &to) { DragThrough(canvas(), {from, to}); }
 
 private slots:
     void init()
@@ -107,12 +96,46 @@ private slots:
                  qPrintable(QString::number(doc().box(0).boxorientation)));
     }
 
-    void dragToTheSamePlaceChangesNothing()
+    void dragThatEndsWhereItBeganChangesNothing_data()
     {
-        const QPoint inside = pixelOf(-0.6f, 0.05f);
-        drag(inside, inside);
-        QCOMPARE(doc().box(0).boxx, -0.8f);
+        QTest::addColumn<QPointF>("start");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QList<QPoint>>("away");
+        QTest::newRow("click") << QPointF(-0.6, 0.05) << "box" << QList<QPoint>{};
+        QTest::newRow("move away and back")
+                << QPointF(-0.6, 0.05) << "box" << QList<QPoint>{{37, -23}, {81, 16}, {-13, 41}, {5, -7}};
+        QTest::newRow("resize away and back")
+                << QPointF(-0.6, 0.0) << "size" << QList<QPoint>{{0, -5}, {3, -12}, {-2, 9}, {0, 1}};
+    }
+
+    void dragThatEndsWhereItBeganChangesNothing()
+    {
+        QFETCH(QPointF, start);
+        QFETCH(QString, kind);
+        QFETCH(QList<QPoint>, away);
+        const Box before = doc().box(0);
+        const QPoint begin = pixelOf(float(start.x()), float(start.y()));
+        QTest::mousePress(&canvas(), Qt::LeftButton, {}, begin);
+        QCOMPARE(canvas().dragwhat(), kind);
+        for (const QPoint &offset : away)
+            MoveHeld(canvas(), begin + offset);
+        // Away from the start the box follows the mouse live.
+        QCOMPARE(doc().box(0).sameSavedFields(before), away.isEmpty());
+        MoveHeld(canvas(), begin);
+        QTest::mouseRelease(&canvas(), Qt::LeftButton, {}, begin);
+
+        // Back to the last bit: nine digits tell any two floats apart.
+        const auto exactly = [](const Box &box) {
+            QStringList fields;
+            for (const float value : {box.boxx, box.boxy, box.boxdx, box.boxdy, box.boxorientation})
+                fields << QString::number(value, 'g', 9);
+            return fields.join(QLatin1Char(' '));
+        };
+        QCOMPARE(exactly(doc().box(0)), exactly(before));
+        QVERIFY(doc().box(0).sameSavedFields(before));
         QVERIFY(!doc().modified());
+        QVERIFY(!window->isWindowModified());
+        QCOMPARE(window->history().stack().count(), 0);
     }
 
     void pressOnEmptyCanvasDeselects()

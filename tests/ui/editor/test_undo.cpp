@@ -5,11 +5,12 @@
 #include "ui/editor/VolvelleCanvas.h"
 #include "ui/editor/VolvelleWindow.h"
 #include "ui/editor/TableNavigation.h"
+#include "support/CanvasMouse.h"
+#include "support/FileBytes.h"
 #include "support/ScriptedPrompts.h"
 #include "support/WindowCleanup.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -24,24 +25,6 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-
-namespace {
-
-QByteArray bytesOf(const VolvelleDocument &doc)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    VolvelleFile::writeTo(doc.contents(), buffer, nullptr);
-    return buffer.data();
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class UndoTest;
 // One change made through the window, as a person would make it.
@@ -81,25 +64,6 @@ class UndoTest : public QObject
         // The editor is closed and its text stored by a queued call.
         QCoreApplication::processEvents();
         QCOMPARE(window.document().cell(row, column), text);
-    }
-
-    static QPoint pixelOf(VolvelleCanvas &canvas, float x, float y)
-    {
-        const int size = canvas.layerSize();
-        const QPoint origin = canvas.layerOrigin();
-        const double half = size / 2.0;
-        return QPoint(int(std::lround(origin.x() + half + x * half)), int(std::lround(origin.y() + half - y * half)));
-    }
-
-    static void drag(VolvelleCanvas &canvas, const QPoint &from, const QPoint &to, Qt::KeyboardModifiers keys = {})
-    {
-        QTest::mousePress(&canvas, Qt::LeftButton, keys, from);
-        for (int step = 1; step <= 4; ++step) {
-            const QPoint at = from + (to - from) * step / 4;
-            QMouseEvent move(QEvent::MouseMove, at, canvas.mapToGlobal(at), Qt::NoButton, Qt::LeftButton, keys);
-            QApplication::sendEvent(&canvas, &move);
-        }
-        QTest::mouseRelease(&canvas, Qt::LeftButton, keys, to);
     }
 
     // The window in front for real, so its menu shortcuts answer keys.
@@ -173,11 +137,11 @@ private slots:
             typeIntoCell(w, 1, 1, "Genevieve");
         }) << "Typing";
         QTest::newRow("drag") << Edit([](VolvelleWindow &w, ScriptedPrompts &, UndoTest &) {
-            drag(w.canvas(), pixelOf(w.canvas(), -0.6f, 0.05f), pixelOf(w.canvas(), -0.3f, -0.2f));
+            DragInSteps(w.canvas(), CanvasPixelOf(w.canvas(), -0.6f, 0.05f), CanvasPixelOf(w.canvas(), -0.3f, -0.2f));
         }) << "Move Box";
         QTest::newRow("size") << Edit([](VolvelleWindow &w, ScriptedPrompts &, UndoTest &) {
             // The right edge of the first box, dragged outwards.
-            drag(w.canvas(), pixelOf(w.canvas(), -0.4f, 0.05f), pixelOf(w.canvas(), -0.2f, 0.05f));
+            DragInSteps(w.canvas(), CanvasPixelOf(w.canvas(), -0.4f, 0.05f), CanvasPixelOf(w.canvas(), -0.2f, 0.05f));
         }) << "Size Box";
         QTest::newRow("delete column") << Edit([](VolvelleWindow &w, ScriptedPrompts &, UndoTest &) {
             w.SelectBox(0);
@@ -205,7 +169,7 @@ private slots:
             t.menu->choose(MenuCommand::ColumnsShowPicture);
         }) << "Show Picture";
         QTest::newRow("turn") << Edit([](VolvelleWindow &w, ScriptedPrompts &, UndoTest &) {
-            drag(w.canvas(), pixelOf(w.canvas(), -0.4f, 0.1f), pixelOf(w.canvas(), -0.5f, 0.4f));
+            DragInSteps(w.canvas(), CanvasPixelOf(w.canvas(), -0.4f, 0.1f), CanvasPixelOf(w.canvas(), -0.5f, 0.4f));
         }) << "Turn Box";
         QTest::newRow("import") << Edit([](VolvelleWindow &w, ScriptedPrompts &p, UndoTest &t) {
             const QString csv = t.dir.filePath("data.csv");
@@ -234,15 +198,15 @@ private slots:
         QFETCH(UndoEdit, edit);
         QFETCH(QString, step);
         VolvelleWindow *window = savedWindow();
-        const QByteArray saved = fileBytes(dir.filePath("a.vol"));
+        const QByteArray saved = ContentOf(dir.filePath("a.vol"));
         QVERIFY(!saved.isEmpty());
-        QCOMPARE(bytesOf(window->document()), saved);
+        QCOMPARE(SavedBytesOf(window->document()), saved);
         QVERIFY(!window->isWindowModified());
 
         edit(*window, prompts, *this);
         if (QTest::currentTestFailed())
             return;
-        const QByteArray changed = bytesOf(window->document());
+        const QByteArray changed = SavedBytesOf(window->document());
         QVERIFY(changed != saved);
         QVERIFY(window->isWindowModified());
         menu->updateEnabledStates();
@@ -254,13 +218,13 @@ private slots:
         QCOMPARE(menu->item(MenuCommand::EditRedo)->text(), "Redo " + step);
         prompts.saveFiles = {dir.filePath("undone.vol")};
         menu->choose(MenuCommand::FileSaveAs);
-        QCOMPARE(fileBytes(dir.filePath("undone.vol")), saved);
+        QCOMPARE(ContentOf(dir.filePath("undone.vol")), saved);
 
         menu->choose(MenuCommand::EditRedo);
         QVERIFY(window->isWindowModified());
         prompts.saveFiles = {dir.filePath("redone.vol")};
         menu->choose(MenuCommand::FileSaveAs);
-        QCOMPARE(fileBytes(dir.filePath("redone.vol")), changed);
+        QCOMPARE(ContentOf(dir.filePath("redone.vol")), changed);
     }
 
     void modifiedMarkAndCloseQuestionFollowUndo()
@@ -296,7 +260,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         VolvelleCanvas &canvas = window->canvas();
         const float startX = window->document().box(0).boxx;
-        drag(canvas, pixelOf(canvas, -0.6f, 0.05f), pixelOf(canvas, -0.3f, 0.05f));
+        DragInSteps(canvas, CanvasPixelOf(canvas, -0.6f, 0.05f), CanvasPixelOf(canvas, -0.3f, 0.05f));
         const float movedX = window->document().box(0).boxx;
         QVERIFY(movedX > startX);
         canvas.setFocus();
@@ -320,7 +284,7 @@ private slots:
     void undoDuringADragEndsTheDragAsAStepFirst()
     {
         VolvelleWindow *window = savedWindow();
-        const QByteArray saved = fileBytes(dir.filePath("a.vol"));
+        const QByteArray saved = ContentOf(dir.filePath("a.vol"));
         menu->setFrontClientOverride(nullptr);
         activate(*window);
         VolvelleCanvas &canvas = window->canvas();
@@ -331,7 +295,7 @@ private slots:
         canvas.grab();
 
         // Pressed in the nudged box and moved; Ctrl+Z with the button still down.
-        const QPoint from = pixelOf(canvas, nudged.boxx + 0.2f, nudged.boxy + 0.05f);
+        const QPoint from = CanvasPixelOf(canvas, nudged.boxx + 0.2f, nudged.boxy + 0.05f);
         QTest::mousePress(&canvas, Qt::LeftButton, {}, from);
         moveHeld(canvas, from + QPoint(20, 15));
         moveHeld(canvas, from + QPoint(40, 30));
@@ -347,7 +311,7 @@ private slots:
 
         // The next Ctrl+Z takes back the nudge and reaches the saved file.
         QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(bytesOf(window->document()), saved);
+        QCOMPARE(SavedBytesOf(window->document()), saved);
         QVERIFY(window->history().stack().isClean());
         QVERIFY(!window->document().modified());
         QVERIFY(!window->isWindowModified());
@@ -364,7 +328,7 @@ private slots:
         VolvelleWindow *window = openWindow();
         VolvelleCanvas &canvas = window->canvas();
         // Edge 3 (the left edge, x = -0.8) dragged past edge 1: a negative width.
-        drag(canvas, pixelOf(canvas, -0.8f, 0.05f), pixelOf(canvas, -0.2f, 0.05f));
+        DragInSteps(canvas, CanvasPixelOf(canvas, -0.8f, 0.05f), CanvasPixelOf(canvas, -0.2f, 0.05f));
         const Box inverted = window->document().box(0);
         QVERIFY(inverted.boxdx < -0.1f);
         const int steps = window->history().stack().count();
@@ -476,8 +440,8 @@ private slots:
         VolvelleCanvas &canvas = window->canvas();
         // The far corner of the first box, turned to about 20 degrees.
         const double turn = 20.0 * M_PI / 180.0;
-        const QPoint to = pixelOf(canvas, float(-0.8 + 0.4 * std::cos(turn)), float(0.4 * std::sin(turn)));
-        drag(canvas, pixelOf(canvas, -0.4f, 0.1f), to, Qt::ShiftModifier);
+        const QPoint to = CanvasPixelOf(canvas, float(-0.8 + 0.4 * std::cos(turn)), float(0.4 * std::sin(turn)));
+        DragInSteps(canvas, CanvasPixelOf(canvas, -0.4f, 0.1f), to, Qt::ShiftModifier);
         QCOMPARE(canvas.dragwhat(), QStringLiteral("angle"));
         QVERIFY(std::abs(window->document().box(0).boxorientation - float(M_PI / 12)) < 1e-6f);
         menu->updateEnabledStates();
@@ -554,7 +518,7 @@ private slots:
             return int(QDialog::Rejected);
         };
         window->canvas().grab();
-        const QPoint inside = pixelOf(window->canvas(), float(placed.centreX), float(placed.centreY));
+        const QPoint inside = CanvasPixelOf(window->canvas(), float(placed.centreX), float(placed.centreY));
         QTest::mouseDClick(&window->canvas(), Qt::LeftButton, {}, inside);
         QCOMPARE(shown, 1);
         QVERIFY(!offeredMillimetres);

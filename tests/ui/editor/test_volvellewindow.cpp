@@ -5,6 +5,7 @@
 #include "ui/editor/VolvelleCanvas.h"
 #include "ui/editor/VolvelleWindow.h"
 #include "ui/editor/TableNavigation.h"
+#include "support/FileBytes.h"
 #include "support/ScriptedPrompts.h"
 #include "support/WindowCleanup.h"
 
@@ -36,6 +37,26 @@ class VolvelleWindowTest : public QObject
     static void typeCell(VolvelleWindow &window, int row, int column, const QString &text)
     {
         window.document().setData(window.document().index(row, column), text, Qt::EditRole);
+    }
+
+    // A new document's file with one text in its only cell, laid out by hand.
+    static QByteArray newDocumentFileSaying(const QByteArray &cell)
+    {
+        return Bytes()
+                .int32(1238)
+                .int16(1)
+                .shortString("First")
+                .geometry(-0.8f, 0.0f, 0.4f, 0.1f, 0.0f)
+                .byte(0)
+                .int16(1)
+                .int16(1)
+                .countedText(cell)
+                .shortString("")
+                .int16(1)
+                .countedText("")
+                .shortString("")
+                .float32(0.0f)
+                .data;
     }
 
 private slots:
@@ -461,13 +482,15 @@ private slots:
         menu->choose(MenuCommand::FileSaveAs);
         QCOMPARE(window->windowTitle(), QStringLiteral("a.vol[*]"));
         QVERIFY(!window->document().modified());
+        QCOMPARE(ContentOf(dir.filePath("a.vol")), newDocumentFileSaying("one"));
         typeCell(*window, 0, 0, "two");
         menu->choose(MenuCommand::FileSave);
         QCOMPARE(prompts.saveDefaults, QStringList{"Saved Volvelle"});
         QVERIFY(!window->document().modified());
-        QVERIFY(QFileInfo(dir.filePath("a.vol")).size() > 49);
+        QCOMPARE(ContentOf(dir.filePath("a.vol")), newDocumentFileSaying("two"));
         prompts.saveFiles = {dir.filePath("b.vol")};
         menu->choose(MenuCommand::FileSaveAs);
+        QCOMPARE(ContentOf(dir.filePath("b.vol")), newDocumentFileSaying("two"));
         QCOMPARE(prompts.saveDefaults.last(), QStringLiteral("Saved Volvelle"));
         // It opens in the document's own folder, not the program's working folder.
         QCOMPARE(prompts.saveFolders.last(), QDir(dir.path()).absolutePath());

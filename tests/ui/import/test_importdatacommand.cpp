@@ -4,6 +4,7 @@
 #include "core/document/VolvelleDocument.h"
 #include "core/undo/DocumentHistory.h"
 #include "ui/prompts/Prompts.h"
+#include "support/DialogButtons.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -62,13 +63,6 @@ public:
         return dialog.result();
     }
 };
-
-void press(QDialog &dialog, const char *buttonName)
-{
-    QPushButton *button = dialog.findChild<QPushButton *>(QLatin1String(buttonName));
-    QVERIFY(button);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
 
 // Everything the file would hold, as text, to tell whether anything changed.
 QString snapshot(const VolvelleDocument &doc)
@@ -149,7 +143,7 @@ void TestImportDataCommand::importIntoNewDocument()
     prompts.onDialog = [&](QDialog &dialog) {
         tabsGuessed = dialog.findChild<QRadioButton *>("UseTabs")->isChecked();
         headingsGuessed = dialog.findChild<QCheckBox *>("HasHeaders")->isChecked();
-        press(dialog, "ImportButton");
+        PressButton(dialog, "ImportButton");
     };
 
     QVERIFY(runImportData(nullptr, doc, curbox, prompts, history));
@@ -186,7 +180,7 @@ void TestImportDataCommand::declinedQuestionChangesNothing()
     ScriptedPrompts prompts;
     prompts.openPath = writeFile("a,b\n1,2\n");
     prompts.answer = answer;
-    prompts.onDialog = [](QDialog &dialog) { press(dialog, "ImportButton"); };
+    prompts.onDialog = [](QDialog &dialog) { PressButton(dialog, "ImportButton"); };
 
     QVERIFY(!runImportData(nullptr, doc, curbox, prompts, history));
     QCOMPARE(prompts.questions,
@@ -207,7 +201,7 @@ void TestImportDataCommand::yesDropsColumnsAndSelection()
     ScriptedPrompts prompts;
     prompts.openPath = writeFile("x,y\nz,w\n");
     prompts.answer = "YES";
-    prompts.onDialog = [](QDialog &dialog) { press(dialog, "ImportButton"); };
+    prompts.onDialog = [](QDialog &dialog) { PressButton(dialog, "ImportButton"); };
 
     QVERIFY(runImportData(nullptr, doc, curbox, prompts, history));
     QCOMPARE(prompts.questions.size(), 1);
@@ -243,13 +237,13 @@ void TestImportDataCommand::cancelledOrClosedDialogChangesNothing()
     prompts.openPath = writeFile(file);
     prompts.onDialog = [how](QDialog &dialog) {
         if (how == "cancel")
-            press(dialog, "CancelButotn");
+            PressButton(dialog, "CancelButotn");
         else if (how == "close")
             dialog.close();
         else if (how == "literal")
             dialog.findChild<QCheckBox *>("SpreadsheetQuoting")->setChecked(false);
         if (how == "import" || how == "literal")
-            press(dialog, "ImportButton");
+            PressButton(dialog, "ImportButton");
     };
 
     QVERIFY(!runImportData(nullptr, doc, curbox, prompts, history));
@@ -313,7 +307,7 @@ void TestImportDataCommand::calendarOfSpreadsheetLines()
     int curbox = 0;
     ScriptedPrompts prompts;
     prompts.openPath = writeFile(csv);
-    prompts.onDialog = [](QDialog &dialog) { press(dialog, "ImportButton"); };
+    prompts.onDialog = [](QDialog &dialog) { PressButton(dialog, "ImportButton"); };
     QVERIFY(runImportData(nullptr, doc, curbox, prompts, history));
     QCOMPARE(doc.columns(), 3);
     QCOMPARE(doc.heading(0), QString("Date"));
@@ -349,7 +343,7 @@ void TestImportDataCommand::exportThenImportGivesTheSameTable()
     prompts.openPath = prompts.savePath;
     prompts.onDialog = [](QDialog &dialog) {
         dialog.findChild<QCheckBox *>("HasHeaders")->setChecked(true);
-        press(dialog, "ImportButton");
+        PressButton(dialog, "ImportButton");
     };
     QVERIFY(runImportData(nullptr, fresh, curbox, prompts, history));
     QCOMPARE(fresh.columns(), doc.columns());

@@ -1,9 +1,9 @@
 #include "core/document/VolvelleDocument.h"
-#include "support/BoxFixtures.h"
 #include "core/geometry/PolyLineList.h"
 #include "core/geometry/TwoDConverter.h"
 #include "core/render/CellPicture.h"
 #include "core/render/LayerRenderer.h"
+#include "support/BoxFixtures.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -20,7 +20,7 @@
 // Qt's pool threads. Each test
 // here draws the same picture the plain way and wants every pixel the same.
 // The rebuilt polylines themselves are held to the plain construction in
-// tests/document.
+// tests/core/document.
 
 namespace {
 
