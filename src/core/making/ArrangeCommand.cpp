@@ -3,6 +3,7 @@
 #include "core/document/VolvelleDocument.h"
 #include "core/document/VolvelleFile.h"
 #include "core/layout/WindowArranger.h"
+#include "core/making/BatchCommand.h"
 #include "core/making/MakingSettings.h"
 
 #include <QCommandLineParser>
@@ -12,12 +13,6 @@
 namespace {
 
 const char usage[] = "usage: orbiscribe --arrange FILE.vol --output NEW.vol [--spoke one|spread] [--diameter LENGTH]";
-
-// A value not given is null, one given empty is not.
-QString given(const QCommandLineParser &arguments, const QString &option)
-{
-    return arguments.isSet(option) ? arguments.value(option) : QString();
-}
 
 struct ArrangeRequest
 {
@@ -40,9 +35,9 @@ QList<QCommandLineOption> ArrangeOptions()
 
 ExitStatus ArrangeVolvelle(const QCommandLineParser &arguments, QTextStream &out, QTextStream &err)
 {
-    const ArrangeRequest request{arguments.value(QStringLiteral("arrange")), given(arguments, QStringLiteral("output")),
-                                 given(arguments, QStringLiteral("spoke")),
-                                 given(arguments, QStringLiteral("diameter"))};
+    const ArrangeRequest request{arguments.value(QStringLiteral("arrange")), GivenValue(arguments, QStringLiteral("output")),
+                                 GivenValue(arguments, QStringLiteral("spoke")),
+                                 GivenValue(arguments, QStringLiteral("diameter"))};
     if (request.file.isEmpty() || request.output.isEmpty() || !arguments.positionalArguments().isEmpty()) {
         err << usage << Qt::endl;
         return ExitStatus::UsageMistake;

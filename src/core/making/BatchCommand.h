@@ -3,11 +3,11 @@
 #include "core/making/ExitStatus.h"
 
 #include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QList>
 #include <QString>
 #include <functional>
 
-class QCommandLineParser;
 class QTextStream;
 
 // One command the program runs from the command line without a window,
@@ -23,3 +23,10 @@ struct BatchCommand
     // command: only its own options, each at most once.
     std::function<ExitStatus(const QCommandLineParser &arguments, QTextStream &out, QTextStream &err)> run;
 };
+
+// The value of `option`: null when it was not given, empty when it was given
+// empty, so a command can tell the two apart.
+inline QString GivenValue(const QCommandLineParser &arguments, const QString &option)
+{
+    return arguments.isSet(option) ? arguments.value(option) : QString();
+}

@@ -3,6 +3,7 @@
 #include "core/document/VolvelleDocument.h"
 #include "core/document/VolvelleFile.h"
 #include "core/layout/LayoutCheck.h"
+#include "core/making/BatchCommand.h"
 #include "core/making/MakingSettings.h"
 #include "core/render/FitCheck.h"
 
@@ -23,9 +24,7 @@ QList<QCommandLineOption> CheckOptions()
 ExitStatus CheckVolvelle(const QCommandLineParser &arguments, QTextStream &out, QTextStream &err)
 {
     const QString path = arguments.value(QStringLiteral("check"));
-    const QString diameterText = arguments.isSet(QStringLiteral("diameter"))
-                                     ? arguments.value(QStringLiteral("diameter"))
-                                     : QString();
+    const QString diameterText = GivenValue(arguments, QStringLiteral("diameter"));
     if (path.isEmpty() || !arguments.positionalArguments().isEmpty()) {
         err << usage << Qt::endl;
         return ExitStatus::UsageMistake;

@@ -3,6 +3,7 @@
 #include "core/document/VolvelleFile.h"
 #include "core/files/FileStamp.h"
 #include "core/files/SafeFiles.h"
+#include "core/making/BatchCommand.h"
 #include "core/making/MadeWheel.h"
 #include "core/making/MakingSettings.h"
 #include "core/making/PageFileNames.h"
@@ -79,15 +80,10 @@ ExportRequest readRequest(const QCommandLineParser &arguments)
                                    .arg(LargestPng)
                                    .arg(size));
     }
-    // A value not given is null, one given empty is not.
-    const auto given = [&arguments](const char *name) {
-        const QString option = QString::fromLatin1(name);
-        return arguments.isSet(option) ? arguments.value(option) : QString();
-    };
-    request.diameter = given("diameter");
-    request.page = given("page");
-    request.grip = given("grip");
-    request.cutLines = given("cut-lines");
+    request.diameter = GivenValue(arguments, QStringLiteral("diameter"));
+    request.page = GivenValue(arguments, QStringLiteral("page"));
+    request.grip = GivenValue(arguments, QStringLiteral("grip"));
+    request.cutLines = GivenValue(arguments, QStringLiteral("cut-lines"));
     request.strict = arguments.isSet(QStringLiteral("strict"));
 
     const QStringList documents = arguments.positionalArguments();

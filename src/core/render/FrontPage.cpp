@@ -77,7 +77,7 @@ void FrontPagePainter::drawDisc(QPainter &painter, int size) const
     DrawDiscOutline(painter, size, size / 2);
 }
 
-QImage FrontPagePainter::fullPage(int size) const
+QImage FrontPagePainter::page(int size, bool withCopies) const
 {
     QImage page = BlankLayerPage(size);
     if (page.isNull())
@@ -86,20 +86,10 @@ QImage FrontPagePainter::fullPage(int size) const
     drawDisc(painter, size);
     TwoDConverter converter;
     converter.SetupUniformTransform(size, size);
-    drawBoxesWithCopies(painter, converter, 0, boxes_.nlines, page.rect());
-    return page;
-}
-
-QImage FrontPagePainter::pageWithoutCopies(int size) const
-{
-    QImage page = BlankLayerPage(size);
-    if (page.isNull())
-        return page;
-    QPainter painter(&page);
-    drawDisc(painter, size);
-    TwoDConverter converter;
-    converter.SetupUniformTransform(size, size);
-    boxes_.draw(painter, converter);
+    if (withCopies)
+        drawBoxesWithCopies(painter, converter, 0, boxes_.nlines, page.rect());
+    else
+        boxes_.draw(painter, converter);
     return page;
 }
 

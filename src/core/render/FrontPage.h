@@ -30,10 +30,8 @@ public:
     // touch `clip` is drawn.
     void drawBoxesWithCopies(QPainter &painter, const TwoDConverter &converter, int from, int to,
                              const QRect &clip) const;
-    // The disc and every box with its copies.
-    QImage fullPage(int size) const;
-    // The disc and the boxes alone.
-    QImage pageWithoutCopies(int size) const;
+    // The disc and every box, with its copies when asked.
+    QImage page(int size, bool withCopies) const;
 
     int boxCount() const;
     int rows() const { return rows_; }

@@ -104,7 +104,7 @@ QImage FrontPageCache::page(const FrontPagePainter &painter, const PolyLineList 
         painter.drawBoxesWithCopies(onPage, converter, b, b + 1, page.rect());
         onPage.drawImage(0, 0, over_);
     } else {
-        page = painter.fullPage(size);
+        page = painter.page(size, true);
     }
     if (painter.cancelled() || page.isNull()) {
         *this = FrontPageCache();

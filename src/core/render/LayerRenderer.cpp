@@ -104,7 +104,7 @@ QImage LayerRenderer::CreateFrontPage(int size, bool includeCopies, int curbox)
     const FrontPagePainter painter(currentList_, document_.backimage(), document_.rows(), cancel_);
     if (includeCopies && document_.rows() > 1)
         return frontCache_->page(painter, currentList_, size, document_.backimage().cacheKey());
-    const QImage page = painter.pageWithoutCopies(size);
+    const QImage page = painter.page(size, false);
     if (cancelled())
         return QImage();
     return page;
