@@ -4,7 +4,7 @@
 
 #include "core/document/VolvelleDocument.h"
 #include "core/document/VolvelleFile.h"
-#include "core/making/CheckCommand.h"
+#include "core/making/CommandLine.h"
 #include "core/document/PageSetup.h"
 #include "core/render/AssembledWheel.h"
 #include "core/render/LayerRenderer.h"
@@ -64,7 +64,7 @@ void checkLongWords(benchmark::State &state, bool sameWord)
         QString err;
         QTextStream outStream(&out);
         QTextStream errStream(&err);
-        if (CheckVolvelle({QStringLiteral("--check"), path}, outStream, errStream) != 1)
+        if (CommandLine::run({QStringLiteral("--check"), path}, outStream, errStream) != 1)
             state.SkipWithError("the long words were not reported");
     });
 }

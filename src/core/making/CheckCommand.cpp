@@ -4,58 +4,44 @@
 #include "core/document/VolvelleFile.h"
 #include "core/layout/LayoutCheck.h"
 #include "core/document/PageSetup.h"
+#include "core/making/BatchCommand.h"
 #include "core/render/FitCheck.h"
 
+#include <QCommandLineParser>
 #include <QTextStream>
 
 namespace {
-
-const QString checkOption = QStringLiteral("--check");
-const QString diameterOption = QStringLiteral("--diameter");
-constexpr int allFit = 0;
-constexpr int someDoNotFit = 1;
-constexpr int unusable = 2;
 
 const char usage[] = "usage: orbiscribe --check FILE.vol [--diameter LENGTH]";
 
 } // namespace
 
-int CheckVolvelle(const QStringList &arguments, QTextStream &out, QTextStream &err)
+QList<QCommandLineOption> CheckOptions()
 {
-    QString path;
-    QString diameterText;
-    bool checkSeen = false;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (argument == checkOption && !checkSeen && i + 1 < arguments.size()) {
-            checkSeen = true;
-            path = arguments.at(++i);
-        } else if (argument == diameterOption && diameterText.isNull() && i + 1 < arguments.size()) {
-            diameterText = arguments.at(++i);
-        } else if (argument.startsWith(diameterOption + QLatin1Char('=')) && diameterText.isNull()) {
-            diameterText = argument.mid(diameterOption.size() + 1);
-        } else {
-            err << usage << Qt::endl;
-            return unusable;
-        }
-    }
-    if (!checkSeen || path.isEmpty()) {
+    return {QCommandLineOption(QStringLiteral("diameter"), QString(), QStringLiteral("LENGTH"))};
+}
+
+ExitStatus CheckVolvelle(const QCommandLineParser &arguments, QTextStream &out, QTextStream &err)
+{
+    const QString path = arguments.value(QStringLiteral("check"));
+    const QString diameterText = GivenValue(arguments, QStringLiteral("diameter"));
+    if (path.isEmpty() || !arguments.positionalArguments().isEmpty()) {
         err << usage << Qt::endl;
-        return unusable;
+        return ExitStatus::UsageMistake;
     }
 
     VolvelleDocument document;
     QString message;
     if (!VolvelleFile::openInto(document, path, &message)) {
         err << message << Qt::endl; // it names the file
-        return unusable;
+        return ExitStatus::UsageMistake;
     }
 
     Length diameter = MakingSettingsFromText(document.printerInfo()).diameter;
     if (!diameterText.isNull() && !ParseLength(diameterText, diameter)) {
         err << "The diameter \"" << diameterText
             << "\" is not a length such as 180mm, 18cm or 7in." << Qt::endl;
-        return unusable;
+        return ExitStatus::UsageMistake;
     }
 
     const std::vector<MisfitCell> misfits = CheckFit(document, diameter);
@@ -78,5 +64,5 @@ int CheckVolvelle(const QStringList &arguments, QTextStream &out, QTextStream &e
         out << "This layout works at a diameter of " << working.smallest->text() << " or more." << Qt::endl;
     else
         out << "This layout works at no diameter: " << working.whyNone << "." << Qt::endl;
-    return misfits.empty() && covers.empty() ? allFit : someDoNotFit;
+    return misfits.empty() && covers.empty() ? ExitStatus::Done : ExitStatus::Problems;
 }

@@ -2,27 +2,21 @@
 
 #include "core/document/BoxPolylines.h"
 #include "core/document/VolvelleDocument.h"
-#include "core/geometry/TwoDConverter.h"
-#include "core/files/SafeFiles.h"
+#include "core/render/BandPainting.h"
 #include "core/render/CellPicture.h"
+#include "core/render/FrontPage.h"
+#include "core/render/FrontPageCache.h"
 #include "core/render/NamedPictures.h"
 #include "core/render/PictureCache.h"
+#include "core/render/TextPageCache.h"
 
 #include <QGuiApplication>
 #include <QHash>
-#include <QFile>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPalette>
-#include <QSemaphore>
-#include <QThread>
-#include <QThreadPool>
 #include <QTransform>
 #include <algorithm>
-#include <atomic>
-#include <climits>
 #include <cmath>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -39,22 +33,6 @@ constexpr double cellMarginPixels = 3.0;
 constexpr double pictureDotsPerInch = 300.0;
 // Glyphs up to this many pixels are rendered once and kept by Qt.
 constexpr int largestCachedGlyph = 256;
-
-// A row copy is drawn only once it has moved this far (in pixels) from the
-// last copy drawn of its box; nearer ones would cover the same pixels.
-constexpr double copySkipPixels = 0.5;
-
-// Every how many rows a copy is drawn: turning by k rows moves a point at
-// `reachPixels` from the centre by 2 r sin(k step / 2), and the first k that
-// moves the box's farthest point half a pixel is the stride.
-int copyStride(double reachPixels, int rows)
-{
-    const double step = 2.0 * M_PI / rows;
-    if (!(reachPixels > copySkipPixels / 2) || 2.0 * reachPixels * std::sin(step / 2) >= copySkipPixels)
-        return 1;
-    const double angle = 2.0 * std::asin(copySkipPixels / (2.0 * reachPixels));
-    return std::max(1, int(std::ceil(angle / step)));
-}
 
 // A row's cell on a text picture is covered by the next row's cell but for a
 // sliver as wide as the turn between them moves it. Where that is below this
@@ -79,79 +57,12 @@ QColor defaultHighlight()
     return fallbackHighlight;
 }
 
-QImage blankPage(int size)
-{
-    if (size < 1)
-        return QImage();
-    QImage page(size, size, QImage::Format_RGB32);
-    if (!page.isNull())
-        page.fill(Qt::white);
-    return page;
-}
-
-// An oval outline covering exactly width x height pixels from its corner, the
-// way the layers' measurements are meant (Qt's own rectangle would be one
-// pixel larger on the right and the bottom).
-void drawOvalOutline(QPainter &painter, int x, int y, int width, int height)
-{
-    painter.drawEllipse(QRect(x, y, width - 1, height - 1));
-}
-
 // Whether a turned cell centred at (x, y) can touch the page; reach is at
 // least half the cell's diagonal.
 bool cellMayShow(double x, double y, double reach, int size)
 {
     return std::isfinite(x) && std::isfinite(y) && x > -reach && y > -reach && x < size + reach
            && y < size + reach;
-}
-
-// Qt's raster engine splits every turned picture it draws into pieces for
-// its global thread pool and waits for them, unless the painting thread is
-// itself one of the pool's. For cells of a few thousand pixels the waking and
-// waiting cost more than the drawing: twice the CPU time, and far more wall
-// time on a busy machine. So a page of cells is painted on pool threads while
-// the caller waits: each takes the next band of the page until none is left,
-// so a band crowded with cells does not hold the others up. Qt then draws
-// each cell in one piece, which matches its split drawing but for a few
-// levels in a rare pixel. When no pool thread is free, or the caller already
-// is one, the bands are painted right here. A drawing that can be cancelled
-// runs while the windows wait for a Cancel press, so it leaves one pool thread
-// to the windows' own painting, which Qt splits the same way.
-template <typename PaintBand> void paintInBands(int bands, bool leaveOneThread, PaintBand &&paintBand)
-{
-    std::atomic<int> next{0};
-    const auto work = [&] {
-        for (int band = next++; band < bands; band = next++)
-            paintBand(band);
-    };
-    QThreadPool *pool = QThreadPool::globalInstance();
-    if (!pool || pool->contains(QThread::currentThread())) {
-        work();
-        return;
-    }
-    const int workers = std::clamp(QThread::idealThreadCount() - (leaveOneThread ? 1 : 0), 1, bands);
-    QSemaphore done;
-    int started = 0;
-    for (int i = 0; i < workers; ++i) {
-        if (pool->tryStart([&work, &done] {
-                work();
-                done.release();
-            }))
-            ++started;
-    }
-    if (started == 0)
-        work();
-    done.acquire(started);
-}
-
-// Pages are split into bands about this high; a cell's text is laid out
-// again for each band it reaches, which costs little beside turning it.
-constexpr int bandHeight = 512;
-constexpr int mostBands = 16;
-
-int bandsFor(int size)
-{
-    return std::clamp(size / bandHeight, 1, mostBands);
 }
 
 // Qt's raster engine keeps rendered glyphs only up to 64 pixels and draws
@@ -179,195 +90,23 @@ LayerRenderer::LayerRenderer(VolvelleDocument &document)
 LayerRenderer::LayerRenderer(VolvelleDocument &document, const QColor &highlight)
     : document_(document)
     , highlight_(highlight)
+    , frontCache_(std::make_unique<FrontPageCache>())
+    , textCache_(std::make_unique<TextPageCache>(document))
 {
     raiseGlyphCacheLimit();
-    watchDocument();
 }
 
 LayerRenderer::~LayerRenderer() = default;
 
-// How each box looked in a picture: its outline's points and its fill.
-struct BoxLook
-{
-    int count = 0;
-    float xs[5] = {};
-    float ys[5] = {};
-    QRgb fill = 0;
-
-    bool sameOutline(const BoxLook &other) const
-    {
-        return count == other.count && std::memcmp(xs, other.xs, sizeof xs) == 0
-               && std::memcmp(ys, other.ys, sizeof ys) == 0;
-    }
-};
-
-// The last canvas picture with copies, and what it was drawn from.
-struct LayerRenderer::Canvas
-{
-    QImage page;
-    int rows = 0;
-    qint64 backdropKey = 0;
-    std::vector<BoxLook> looks;
-
-    // While one box is dragged: everything under it, and everything over it
-    // on a transparent picture, as `layerLooks` had the other boxes.
-    int layersFor = -1;
-    QImage under;
-    QImage over;
-    std::vector<BoxLook> layerLooks;
-};
-
-namespace {
-
-std::vector<BoxLook> looksOf(const PolyLineList &list)
-{
-    std::vector<BoxLook> looks(size_t(std::max(0, list.nlines)));
-    for (int i = 0; i < list.nlines; ++i) {
-        const PolyLine &line = *list.lines[size_t(i)];
-        BoxLook &look = looks[size_t(i)];
-        look.count = std::min(line.npoints, 5);
-        std::copy_n(line.xpoints.begin(), look.count, look.xs);
-        std::copy_n(line.ypoints.begin(), look.count, look.ys);
-        look.fill = line.fill.rgba();
-    }
-    return looks;
-}
-
-// The pixels a box covers, outline included, with a pixel to spare.
-QRect pixelBounds(const BoxLook &look, const TwoDConverter &converter)
-{
-    QRect bounds;
-    for (int p = 0; p < look.count; ++p) {
-        int px = 0;
-        int py = 0;
-        converter.ConvertForOutput(look.xs[p], look.ys[p], px, py);
-        bounds = bounds.united(QRect(px, py, 1, 1));
-    }
-    return bounds.adjusted(-2, -2, 2, 2);
-}
-
-} // namespace
-
 QImage LayerRenderer::CreateFrontPage(int size, bool includeCopies, int curbox)
 {
     CreatePolylineList(document_, curbox, highlight_, currentList_);
+    const FrontPagePainter painter(currentList_, document_.backimage(), document_.rows(), cancel_);
     if (includeCopies && document_.rows() > 1)
-        return frontPageWithCopies(size);
-    QImage page = blankPage(size);
-    if (page.isNull())
-        return page;
-    QPainter painter(&page);
-    drawDisc(painter, size);
-    TwoDConverter converter;
-    converter.SetupUniformTransform(size, size);
-    currentList_.draw(painter, converter);
+        return frontCache_->page(painter, currentList_, size, document_.backimage().cacheKey());
+    const QImage page = painter.page(size, false);
     if (cancelled())
         return QImage();
-    return page;
-}
-
-void LayerRenderer::drawDisc(QPainter &painter, int size) const
-{
-    const int r = size / 2;
-    const int cx = size / 2;
-    const int cy = size / 2;
-    const int ox = cx - r;
-    const int oy = cy - r;
-    const QImage &backdrop = document_.backimage();
-    if (!backdrop.isNull()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRect(ox, oy, size, size), backdrop);
-    }
-    painter.setPen(Qt::black);
-    drawOvalOutline(painter, ox, oy, size, size);
-    drawOvalOutline(painter, cx - 2, cy - 2, 5, 5);
-}
-
-QImage LayerRenderer::fullFrontPage(int size, int rows)
-{
-    QImage page = blankPage(size);
-    if (page.isNull())
-        return page;
-    QPainter painter(&page);
-    drawDisc(painter, size);
-    TwoDConverter converter;
-    converter.SetupUniformTransform(size, size);
-    drawBoxesWithCopies(painter, converter, rows, 0, currentList_.nlines, page.rect());
-    return page;
-}
-
-QImage LayerRenderer::frontPageWithCopies(int size)
-{
-    if (!canvas_)
-        canvas_ = std::make_unique<Canvas>();
-    Canvas &last = *canvas_;
-    const int rows = document_.rows();
-    const qint64 backdropKey = document_.backimage().cacheKey();
-    std::vector<BoxLook> looks = looksOf(currentList_);
-    TwoDConverter converter;
-    converter.SetupUniformTransform(size, size);
-
-    const bool sameScene = !last.page.isNull() && last.page.size() == QSize(size, size) && last.rows == rows
-                           && last.backdropKey == backdropKey && last.looks.size() == looks.size();
-    if (!sameScene)
-        last.layersFor = -1;
-    std::vector<int> moved;
-    std::vector<int> recoloured;
-    for (size_t i = 0; sameScene && i < looks.size(); ++i) {
-        if (!looks[i].sameOutline(last.looks[i]))
-            moved.push_back(int(i));
-        else if (looks[i].fill != last.looks[i].fill)
-            recoloured.push_back(int(i));
-    }
-
-    QImage page;
-    if (sameScene && moved.empty()) {
-        // Only fills changed: each such box, and all drawn after it, again within its bounds.
-        page = last.page;
-        QPainter painter(&page);
-        painter.setPen(Qt::black);
-        for (const int i : recoloured) {
-            const QRect clip = pixelBounds(looks[size_t(i)], converter).intersected(page.rect());
-            painter.setClipRect(clip);
-            drawBoxesWithCopies(painter, converter, rows, i, currentList_.nlines, clip);
-        }
-    } else if (sameScene && moved.size() == 1 && recoloured.empty()) {
-        const int b = moved.front();
-        bool layersHold = last.layersFor == b && last.layerLooks.size() == looks.size();
-        for (size_t i = 0; layersHold && i < looks.size(); ++i)
-            layersHold = int(i) == b
-                         || (looks[i].sameOutline(last.layerLooks[i]) && looks[i].fill == last.layerLooks[i].fill);
-        if (!layersHold) {
-            last.under = blankPage(size);
-            QPainter under(&last.under);
-            drawDisc(under, size);
-            drawBoxesWithCopies(under, converter, rows, 0, b, last.under.rect());
-            under.end();
-            last.over = QImage(size, size, QImage::Format_ARGB32_Premultiplied);
-            last.over.fill(Qt::transparent);
-            QPainter over(&last.over);
-            over.setPen(Qt::black);
-            drawBoxesWithCopies(over, converter, rows, b + 1, currentList_.nlines, last.over.rect());
-            over.end();
-            last.layersFor = b;
-            last.layerLooks = looks;
-        }
-        page = last.under.copy();
-        QPainter painter(&page);
-        painter.setPen(Qt::black);
-        drawBoxesWithCopies(painter, converter, rows, b, b + 1, page.rect());
-        painter.drawImage(0, 0, last.over);
-    } else {
-        page = fullFrontPage(size, rows);
-    }
-    if (cancelled() || page.isNull()) {
-        last = Canvas();
-        return QImage();
-    }
-    last.page = page;
-    last.rows = rows;
-    last.backdropKey = backdropKey;
-    last.looks = std::move(looks);
     return page;
 }
 
@@ -381,76 +120,13 @@ QImage LayerRenderer::CreateMadeTextPicture(int size, float textScale)
     return textPage(size, textScale, -1, true);
 }
 
-// The last text picture, what it was drawn from, and the cells whose text
-// changed since (the document reports them); anything else that changed the
-// document makes it stale.
-struct LayerRenderer::TextCache
-{
-    QImage page;
-    int size = 0;
-    float textScale = 0.0f;
-    bool made = false;
-    int rows = -1;
-    QString theFile;
-    std::vector<Box> boxes;
-    bool stale = true;
-    std::vector<QPoint> changedCells; // QPoint(column, row)
-};
-
-namespace {
-
-// More changed cells than this are drawn again with everything else.
-constexpr qsizetype mostCellsRedrawn = 64;
-
-bool sameBoxes(const std::vector<Box> &a, const std::vector<Box> &b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const Box &x, const Box &y) {
-               return x.sameSavedFields(y);
-           });
-}
-
-} // namespace
-
-void LayerRenderer::watchDocument()
-{
-    textCache_ = std::make_unique<TextCache>();
-    watcher_ = std::make_unique<QObject>();
-    QObject *context = watcher_.get();
-    const auto stale = [this] { textCache_->stale = true; };
-    QObject::connect(&document_, &QAbstractItemModel::dataChanged, context,
-                     [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
-                         TextCache &cache = *textCache_;
-                         if (cache.stale || !VolvelleDocument::IsTextChange(roles))
-                             return;
-                         const qsizetype cells = qsizetype(bottomRight.row() - topLeft.row() + 1)
-                                                 * (bottomRight.column() - topLeft.column() + 1);
-                         if (cells + qsizetype(cache.changedCells.size()) > mostCellsRedrawn) {
-                             cache.stale = true;
-                             return;
-                         }
-                         for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
-                             for (int column = topLeft.column(); column <= bottomRight.column(); ++column)
-                                 cache.changedCells.emplace_back(column, row);
-                     });
-    QObject::connect(&document_, &QAbstractItemModel::modelReset, context, stale);
-    QObject::connect(&document_, &QAbstractItemModel::rowsInserted, context, stale);
-    QObject::connect(&document_, &QAbstractItemModel::rowsRemoved, context, stale);
-    QObject::connect(&document_, &QAbstractItemModel::rowsMoved, context, stale);
-    QObject::connect(&document_, &QAbstractItemModel::columnsInserted, context, stale);
-    QObject::connect(&document_, &QAbstractItemModel::columnsRemoved, context, stale);
-    QObject::connect(&document_, &QAbstractItemModel::layoutChanged, context, stale);
-    QObject::connect(&document_, &VolvelleDocument::layoutContentChanged, context, stale);
-}
-
 QImage LayerRenderer::textPage(int size, float textScale, int curbox, bool made)
 {
     CreatePolylineList(document_, curbox, highlight_, currentList_);
-    TextCache &last = *textCache_;
-    const bool sameScene = !last.stale && !last.page.isNull() && last.size == size && last.textScale == textScale
-                           && last.made == made && last.rows == document_.rows()
-                           && last.theFile == document_.theFile() && sameBoxes(last.boxes, document_.boxes());
-    if (sameScene && last.changedCells.empty())
-        return last.page;
+    TextPageCache &last = *textCache_;
+    const bool sameScene = last.holds(size, textScale, made);
+    if (sameScene && last.changedCells().empty())
+        return last.page();
 
     // A placeholder made before the bands start, so they only read it.
     for (const Box &box : document_.boxes()) {
@@ -459,18 +135,18 @@ QImage LayerRenderer::textPage(int size, float textScale, int curbox, bool made)
     }
     const std::unique_ptr<PictureCache> pictures = pictureCacheForOneDrawing();
     QImage page;
-    if (sameScene && qsizetype(last.changedCells.size()) <= mostCellsRedrawn) {
+    if (sameScene) {
         // Only some cells' text changed: what lies around each is drawn again.
-        page = last.page;
-        for (const QRect &area : changedCellAreas(size, last.changedCells))
+        page = last.page();
+        for (const QRect &area : changedCellAreas(size, last.changedCells()))
             paintTextArea(page, size, 0, area, textScale, made, *pictures);
     } else {
-        page = blankPage(size);
+        page = BlankLayerPage(size);
         if (page.isNull())
             return page;
-        const int bands = bandsFor(size);
+        const int bands = BandsFor(size);
         uchar *bits = page.bits();
-        paintInBands(bands, cancel_ != nullptr, [&](int band) {
+        PaintInBands(bands, cancel_ != nullptr, [&](int band) {
             const int top = size * band / bands;
             const int bottom = size * (band + 1) / bands;
             QImage part(bits + qsizetype(top) * page.bytesPerLine(), size, bottom - top, page.bytesPerLine(),
@@ -479,18 +155,10 @@ QImage LayerRenderer::textPage(int size, float textScale, int curbox, bool made)
         });
     }
     if (cancelled()) {
-        last = TextCache();
+        last.forget();
         return QImage();
     }
-    last.page = page;
-    last.size = size;
-    last.textScale = textScale;
-    last.made = made;
-    last.rows = document_.rows();
-    last.theFile = document_.theFile();
-    last.boxes = document_.boxes();
-    last.stale = false;
-    last.changedCells.clear();
+    last.keep(page, size, textScale, made);
     return page;
 }
 
@@ -599,11 +267,8 @@ void LayerRenderer::paintTextArea(QImage &image, int size, int top, const QRect 
     painter.setTransform(shift);
     painter.setClipRect(area);
     painter.fillRect(area, Qt::white);
-    if (!made) {
-        painter.setPen(Qt::black);
-        drawOvalOutline(painter, 0, 0, 2 * r, 2 * r);
-        drawOvalOutline(painter, r - 2, r - 2, 5, 5);
-    }
+    if (!made)
+        DrawDiscOutline(painter, 2 * r, r);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
 
     const bool canWrite = CanUseFonts();
@@ -705,95 +370,10 @@ void LayerRenderer::PaintMadeText(CellCanvas &canvas, int size, float textScale,
         });
 }
 
-ClippingCellCanvas::ClippingCellCanvas(QPainter &painter)
-    : painter_(painter)
-    , base_(painter.transform())
-{
-}
-
-QPainter &ClippingCellCanvas::beginCell(const QTransform &place, const QSize &cell)
-{
-    painter_.save();
-    painter_.setTransform(place * base_);
-    painter_.setClipRect(QRect(QPoint(0, 0), cell));
-    return painter_;
-}
-
-void ClippingCellCanvas::endCell()
-{
-    painter_.restore();
-}
-
-
-void LayerRenderer::drawBoxesWithCopies(QPainter &painter, const TwoDConverter &converter, int rows, int from,
-                                        int to, const QRect &clip) const
-{
-    const QPen entryPen = painter.pen();
-    const QBrush entryBrush = painter.brush();
-    const double pixelsPerUnit = double(converter.scale());
-    // How near to and far from the disc's centre the clip reaches, in pixels.
-    const QPointF centre(converter.xbase(), converter.ybase());
-    double clipNearest = 0.0;
-    double clipFarthest = 0.0;
-    {
-        const double dx = std::max({double(clip.left()) - centre.x(), 0.0, centre.x() - double(clip.right() + 1)});
-        const double dy = std::max({double(clip.top()) - centre.y(), 0.0, centre.y() - double(clip.bottom() + 1)});
-        clipNearest = std::hypot(dx, dy);
-        const double fx = std::max(std::abs(double(clip.left()) - centre.x()), std::abs(double(clip.right() + 1) - centre.x()));
-        const double fy = std::max(std::abs(double(clip.top()) - centre.y()), std::abs(double(clip.bottom() + 1) - centre.y()));
-        clipFarthest = std::hypot(fx, fy);
-    }
-    float xs[5];
-    float ys[5];
-    QPoint pixels[5];
-    for (int i = std::max(0, from); i < std::min(to, currentList_.nlines); ++i) {
-        if (cancelled())
-            return;
-        const PolyLine &box = *currentList_.lines[size_t(i)];
-        box.draw(painter, converter);
-        const RowCopies copies(box, rows);
-        const int n = copies.pointCount();
-        if (!box.hasfill || n == 0)
-            continue;
-        // Every copy stays between these distances from the centre; none
-        // touches a clip that lies wholly nearer or farther.
-        const double nearest = double(copies.nearestReach()) * pixelsPerUnit - 2.0;
-        const double farthest = double(copies.farthestReach()) * pixelsPerUnit + 2.0;
-        if (nearest > clipFarthest || farthest < clipNearest)
-            continue;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(RowCopies::fill());
-        const int stride = copyStride(double(copies.farthestReach()) * pixelsPerUnit, rows);
-        for (int j = 1; j < rows; j += stride) {
-            copies.outline(j, xs, ys);
-            int left = INT_MAX;
-            int right = INT_MIN;
-            int top = INT_MAX;
-            int bottom = INT_MIN;
-            for (int p = 0; p < n; ++p) {
-                int px = 0;
-                int py = 0;
-                converter.ConvertForOutput(xs[p], ys[p], px, py);
-                pixels[p] = QPoint(px, py);
-                left = std::min(left, px);
-                right = std::max(right, px);
-                top = std::min(top, py);
-                bottom = std::max(bottom, py);
-            }
-            if (right >= clip.left() && left <= clip.right() && bottom >= clip.top() && top <= clip.bottom())
-                painter.drawPolygon(pixels, n);
-        }
-        painter.setPen(entryPen);
-        painter.setBrush(entryBrush);
-    }
-}
-
 QImage LayerRenderer::GetNamedPicture(const QString &name)
 {
-    QImage picture;
-    const QString path = ResolvePictureName(name, document_.theFile());
-    QFile file;
-    if (OpenRegularFile(file, path) && picture.load(&file, nullptr) && !picture.isNull())
+    const QImage picture = ReadNamedPicture(name, document_.theFile());
+    if (!picture.isNull())
         return picture;
     if (errorPicture_.isNull())
         errorPicture_ = MakePlaceholderPicture();

@@ -1,46 +1,21 @@
 #pragma once
 
 #include "core/geometry/PolyLineList.h"
+#include "core/render/CellCanvas.h"
 
 #include <QColor>
 #include <QImage>
-#include <QObject>
 #include <QRect>
 #include <QTransform>
 #include <atomic>
 #include <memory>
 #include <vector>
 
+class FrontPageCache;
 class PictureCache;
 class QPainter;
-class TwoDConverter;
+class TextPageCache;
 class VolvelleDocument;
-
-// Where a made text layer's cells are drawn. Each cell is drawn on the painter
-// beginCell returns, in the cell's own coordinates (origin at its top-left
-// corner, one unit a layer pixel), and must show clipped to its size.
-class CellCanvas
-{
-public:
-    virtual ~CellCanvas() = default;
-    // place maps the cell's coordinates to the layer's pixels.
-    virtual QPainter &beginCell(const QTransform &place, const QSize &cell) = 0;
-    virtual void endCell() = 0;
-};
-
-// Cells on one painter that clips (a picture, a PDF, a printer); the
-// painter's transform on construction maps layer pixels onto the device.
-class ClippingCellCanvas : public CellCanvas
-{
-public:
-    explicit ClippingCellCanvas(QPainter &painter);
-    QPainter &beginCell(const QTransform &place, const QSize &cell) override;
-    void endCell() override;
-
-private:
-    QPainter &painter_;
-    QTransform base_;
-};
 
 // Renders the two square layers of one document. The canvas, the export, the
 // clipboard and printing all call these with different sizes. Each render
@@ -108,8 +83,6 @@ private:
     QImage textPage(int size, float textScale, int curbox, bool made);
     // The page pixels that the given cells (QPoint(column, row)) cover.
     std::vector<QRect> changedCellAreas(int size, const std::vector<QPoint> &cells);
-    // Follows the document's changes for the kept text picture.
-    void watchDocument();
     // Calls column(index, box, width, height) for each column whose cells can
     // be drawn (false skips it), then cell(row, text, place) for each row's
     // cell that may show on a page of `size`, place turning the cell's own
@@ -118,30 +91,14 @@ private:
     // `area`, only cells that may reach it.
     template <typename Column, typename Cell>
     void forEachCell(int size, bool skipHidden, const QRectF &area, Column &&column, Cell &&cell);
-    // The backdrop, the disc's outline and the pivot mark.
-    void drawDisc(QPainter &painter, int size) const;
-    // Boxes `from` to `to` - 1, each followed by its light-grey copy for every
-    // further row; only what may touch `clip` is drawn.
-    void drawBoxesWithCopies(QPainter &painter, const TwoDConverter &converter, int rows, int from, int to,
-                             const QRect &clip) const;
-    // The canvas picture with row copies, redrawing only what changed since
-    // the last one where that is cheaper: a box recoloured (a new selection)
-    // is redrawn within its own bounds, and while one box moves (a drag)
-    // what lies under and over it is kept as two pictures.
-    QImage frontPageWithCopies(int size);
-    QImage fullFrontPage(int size, int rows);
-
-    struct Canvas;
-    std::unique_ptr<Canvas> canvas_;
-    struct TextCache;
-    std::unique_ptr<TextCache> textCache_;
-    std::unique_ptr<QObject> watcher_; // the connections to the document's signals
 
     VolvelleDocument &document_;
     PolyLineList currentList_;
     QImage errorPicture_;
     QColor highlight_;
     const std::atomic_bool *cancel_ = nullptr;
+    std::unique_ptr<FrontPageCache> frontCache_; // the canvas's last front picture with copies
+    std::unique_ptr<TextPageCache> textCache_;   // the last text picture
 
     bool cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
 };

@@ -1,8 +1,10 @@
 #include "core/render/NamedPictures.h"
 
+#include "core/files/SafeFiles.h"
 #include "core/render/CellPicture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
@@ -42,6 +44,16 @@ PictureLocation LocatePicture(const QString &name, const QString &documentFile)
 QString ResolvePictureName(const QString &name, const QString &documentFile)
 {
     return LocatePicture(name, documentFile).path;
+}
+
+QImage ReadNamedPicture(const QString &name, const QString &documentFile)
+{
+    QImage picture;
+    const QString path = ResolvePictureName(name, documentFile);
+    QFile file;
+    if (OpenRegularFile(file, path) && picture.load(&file, nullptr) && !picture.isNull())
+        return picture;
+    return QImage();
 }
 
 QImage MakePlaceholderPicture()

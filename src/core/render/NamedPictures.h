@@ -21,5 +21,9 @@ PictureLocation LocatePicture(const QString &name, const QString &documentFile);
 // LocatePicture's path alone.
 QString ResolvePictureName(const QString &name, const QString &documentFile);
 
+// The picture a picture-mode cell's name points to, read only from a regular
+// file; a null picture when the name is refused or the file cannot be read.
+QImage ReadNamedPicture(const QString &name, const QString &documentFile);
+
 // The framed "?" shown in place of a picture that cannot be opened.
 QImage MakePlaceholderPicture();

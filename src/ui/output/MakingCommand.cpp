@@ -3,7 +3,7 @@
 #include "core/document/VolvelleDocument.h"
 #include "core/files/SafeFiles.h"
 #include "core/files/LastFolder.h"
-#include "core/making/CommandLine.h"
+#include "core/making/PageFileNames.h"
 #include "core/making/MadeWheel.h"
 #include "core/making/MakingMemory.h"
 #include "core/render/FitCheck.h"
