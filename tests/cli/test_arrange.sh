@@ -3,14 +3,7 @@
 # whose check passes, says what would fit when nothing does (writing
 # nothing), and never writes over the document it read unless told to twice.
 set -euo pipefail
-program=${1:?path to orbiscribe}
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-unset DISPLAY WAYLAND_DISPLAY
-export QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
 python3 "$here/makevol.py" "$work/wheel.vol"
 cd "$work"

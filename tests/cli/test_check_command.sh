@@ -4,13 +4,7 @@
 # wheel large enough it says every cell fits and exits 0; an unreadable file
 # or a bad diameter exits 2 with a message.
 set -uo pipefail
-program=${1:?path to orbiscribe}
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-unset DISPLAY WAYLAND_DISPLAY
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
 file="$work/week.vol"
 PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$here/../e2e" python3 - "$file" <<'PY' || fail "could not write the test file"

@@ -4,14 +4,7 @@
 # unknown option, a missing or bad value, a document that cannot be read).
 # The table below pins them case by case, and --help must say the same.
 set -euo pipefail
-program=${1:?path to orbiscribe}
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-unset DISPLAY WAYLAND_DISPLAY
-export QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
 # crowded.vol: a cell too large for its window, and windows that fit on no
 # 180 mm wheel; fits.vol: one short word a row in a roomy window.

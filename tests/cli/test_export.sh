@@ -2,15 +2,8 @@
 # The command-line export, run with no display, checked with real readers:
 # rsvg-convert, xmllint, pdfinfo, pdftotext and ImageMagick.
 set -euo pipefail
-program=${1:?path to orbiscribe}
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-unset DISPLAY WAYLAND_DISPLAY
-export QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 if [ -x /usr/bin/convert ]; then convert=/usr/bin/convert; compare=/usr/bin/compare; else convert=convert; compare=compare; fi
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 python3 "$here/makevol.py" "$work/wheel.vol"
 cd "$work"

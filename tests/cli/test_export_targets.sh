@@ -3,15 +3,8 @@
 # the document itself under any name, outputs that are not regular files,
 # unreadable documents, and picture cells that reach outside their folder.
 set -euo pipefail
-program=${1:?path to orbiscribe}
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-unset DISPLAY WAYLAND_DISPLAY
-export QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 if [ -x /usr/bin/convert ]; then convert=/usr/bin/convert; else convert=convert; fi
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 python3 "$here/makevol.py" "$work/wheel.vol"
 cd "$work"

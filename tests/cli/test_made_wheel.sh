@@ -4,14 +4,8 @@
 # rsvg-convert), the grip and its cut lines, discs too large for the page
 # refused, and cells that do not fit reported.
 set -euo pipefail
-program=${1:?path to orbiscribe}
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-unset DISPLAY WAYLAND_DISPLAY
-export QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 export HOME="$work"   # Inkscape keeps its own settings there
-fail() { echo "FAIL: $*" >&2; exit 1; }
 cd "$work"
 
 # A 30-row moon wheel: one window reaches the rim where row 1 meets it.

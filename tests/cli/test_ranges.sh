@@ -2,14 +2,7 @@
 # Pages, picture sizes and text sizes outside their ranges are refused where
 # they are read, with a message that gives the range, and nothing is written.
 set -euo pipefail
-program=${1:?path to orbiscribe}
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-unset DISPLAY WAYLAND_DISPLAY
-export QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
 python3 "$here/makevol.py" "$work/wheel.vol"
 cd "$work"
