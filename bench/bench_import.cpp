@@ -137,6 +137,15 @@ void importPeakMemory(benchmark::State &state)
     state.counters["peak_mb"] = peak;
 }
 
+// What the import command does before the person sees the dialog.
+void showAsOpened(ImportWindow &dialog, const QString &text)
+{
+    dialog.setText(text);
+    dialog.GuessSeparator();
+    dialog.GuessHeaderLine();
+    dialog.show();
+}
+
 // From creating the import dialog to its first picture with the file's first lines.
 void dialogFirstLines(benchmark::State &state)
 {
@@ -144,10 +153,7 @@ void dialogFirstLines(benchmark::State &state)
     bool shown = true;
     Timing::measure(state, [&] {
         ImportWindow dialog;
-        dialog.setText(text);
-        dialog.GuessSeparator();
-        dialog.GuessHeaderLine();
-        dialog.show();
+        showAsOpened(dialog, text);
         const QPixmap picture = dialog.grab();
         const auto *area = dialog.findChild<QPlainTextEdit *>(QStringLiteral("TheText"));
         shown = shown && !picture.isNull() && area && area->blockCount() == ImportWindow::MaxShownLines;
@@ -165,10 +171,7 @@ void dialogSummary(benchmark::State &state)
     bool said = true;
     Timing::measure(state, [&] {
         ImportWindow dialog;
-        dialog.setText(text);
-        dialog.GuessSeparator();
-        dialog.GuessHeaderLine();
-        dialog.show();
+        showAsOpened(dialog, text);
         const auto *summary = dialog.findChild<QLabel *>(QStringLiteral("Summary"));
         QElapsedTimer waited;
         waited.start();
