@@ -35,7 +35,7 @@ PolyLine &slot(PolyLineList &list, int index)
     return *line;
 }
 
-void makeBoxPolyline(PolyLine &line, const Box &box, const QColor &fill)
+void makeBoxPolyline(PolyLine &line, const Box &box, const QColor &fill, bool shown)
 {
     line.Init();
     line.locked = false;
@@ -51,14 +51,20 @@ void makeBoxPolyline(PolyLine &line, const Box &box, const QColor &fill)
     line.Append(box.boxx, box.boxy + box.boxdy);
     line.close();
     line.rotate(box.boxorientation, box.boxx, box.boxy);
+    if (!shown) {
+        // A window of the other face: kept in its place in the list, neither drawn nor hit.
+        line.hasstroke = false;
+        line.hasfill = false;
+        line.locked = true;
+    }
 }
 
 } // namespace
 
-RowCopies::RowCopies(const PolyLine &box, int rows)
+RowCopies::RowCopies(const PolyLine &box, int rows, Face face)
     : box_(box)
     , rows_(rows)
-    , step_(rows > 0 ? static_cast<double>(static_cast<float>(fullTurn / rows)) : 0.0)
+    , step_(rows > 0 ? RowTurnSign(face) * static_cast<double>(static_cast<float>(fullTurn / rows)) : 0.0)
     , count_(std::min(box.npoints, mostPoints))
 {
     constexpr float centre = 0.0f;
@@ -141,14 +147,16 @@ float RowCopies::nearestReach() const
     return float(nearest);
 }
 
-void CreatePolylineList(VolvelleDocument &document, int curbox, const QColor &highlight, PolyLineList &list)
+void CreatePolylineList(VolvelleDocument &document, int curbox, const QColor &highlight, PolyLineList &list,
+                        Face shown)
 {
     list.nlines = 0;
     // The box array and the columns are kept in step; never read past either.
     const int columns = std::min(document.columns(), static_cast<int>(document.boxes().size()));
     list.lines.reserve(static_cast<size_t>(columns));
     for (int i = 0; i < columns; ++i) {
-        makeBoxPolyline(slot(list, i), document.box(i), i == curbox ? highlight : boxFill);
+        const Box &box = document.box(i);
+        makeBoxPolyline(slot(list, i), box, i == curbox ? highlight : boxFill, box.face == shown);
         document.setBoxPolylineNumber(i, i);
     }
     // What a longer earlier list held beyond the new end is dropped.
@@ -156,10 +164,10 @@ void CreatePolylineList(VolvelleDocument &document, int curbox, const QColor &hi
     list.nlines = columns;
 }
 
-PolyLineList CreatePolylineList(VolvelleDocument &document, int curbox, const QColor &highlight)
+PolyLineList CreatePolylineList(VolvelleDocument &document, int curbox, const QColor &highlight, Face shown)
 {
     PolyLineList list;
     list.Init();
-    CreatePolylineList(document, curbox, highlight, list);
+    CreatePolylineList(document, curbox, highlight, list, shown);
     return list;
 }

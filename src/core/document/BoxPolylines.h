@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/document/Disc.h"
 #include "core/geometry/PolyLineList.h"
 
 #include <QColor>
@@ -9,23 +10,27 @@ class VolvelleDocument;
 // Turns every box into a closed quadrilateral (highlighted for curbox), one
 // polyline per box in column order, and records each box's polyline index in
 // its Box entry. The row copies are not kept in the list: RowCopies works
-// them out from the box's outline whenever one is drawn.
-PolyLineList CreatePolylineList(VolvelleDocument &document, int curbox, const QColor &highlight);
+// them out from the box's outline whenever one is drawn. Boxes on the face not
+// `shown` keep their place in the list, neither drawn nor hit.
+PolyLineList CreatePolylineList(VolvelleDocument &document, int curbox, const QColor &highlight,
+                                Face shown = Face::Front);
 
 // The same list, built into `list` in place of what it held. Polylines that
 // only `list` holds are rewritten rather than reallocated; polylines shared
 // with anyone else are left as they are and replaced by new ones.
-void CreatePolylineList(VolvelleDocument &document, int curbox, const QColor &highlight, PolyLineList &list);
+void CreatePolylineList(VolvelleDocument &document, int curbox, const QColor &highlight, PolyLineList &list,
+                        Face shown = Face::Front);
 
 // The locked light-grey copy of one box for every further row of a table of
 // `rows` rows: row j's copy is the box's outline turned by j / rows of a full
-// turn about the disc's centre. Each point's angle and distance from the
+// turn about the disc's centre, counter-clockwise as seen from the front and
+// clockwise as seen from the back. Each point's angle and distance from the
 // centre are worked out once, so a copy costs a sine and cosine per point,
 // and its points are bit for bit those PolyLine::rotate would give.
 class RowCopies
 {
 public:
-    RowCopies(const PolyLine &box, int rows);
+    RowCopies(const PolyLine &box, int rows, Face face = Face::Front);
 
     // How many points each copy has (at most five).
     int pointCount() const { return count_; }

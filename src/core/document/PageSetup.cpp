@@ -17,6 +17,9 @@ constexpr QLatin1String kOutlinesKey("outlines");
 constexpr QLatin1String kGripKey("grip");
 constexpr QLatin1String kCutsKey("cuts");
 constexpr QLatin1String kCustom("Custom");
+constexpr QLatin1String kFacesKey("faces");
+constexpr QChar kFrontLetter('f');
+constexpr QChar kBackLetter('b');
 // Larger than any sheet a cutter or printer takes; keeps every later product finite.
 constexpr double kMaxLengthMm = 10000;
 
@@ -65,6 +68,11 @@ bool readPageSize(const QString &text, QPageSize &size)
         return false;
     size = QPageSize(QSizeF(width, height), QPageSize::Point);
     return size.isValid();
+}
+
+bool isFacesField(const QString &field)
+{
+    return field.startsWith(kFacesKey + QLatin1Char('='));
 }
 
 bool isMakingField(const QString &field)
@@ -380,7 +388,7 @@ PageSetup PageSetup::withPageLayoutText(const QString &newLayoutText) const
         return PageSetup(newLayoutText);
     QStringList kept;
     for (qsizetype i = 1; i < oldFields.size(); ++i) {
-        if (isMakingField(oldFields[i]))
+        if (isMakingField(oldFields[i]) || isFacesField(oldFields[i]))
             kept << oldFields[i];
     }
     if (kept.isEmpty())
@@ -388,6 +396,51 @@ PageSetup PageSetup::withPageLayoutText(const QString &newLayoutText) const
     QStringList fields = newLayoutText.isEmpty() ? QStringList{kTag} : newLayoutText.split(QLatin1Char(';'));
     fields.erase(std::remove_if(fields.begin() + 1, fields.end(), isMakingField), fields.end());
     return PageSetup((fields + kept).join(QLatin1Char(';')));
+}
+
+std::vector<Face> PageSetup::faces(int columns) const
+{
+    std::vector<Face> result(size_t(std::max(columns, 0)), Face::Front);
+    const QStringList fields = text_.split(QLatin1Char(';'));
+    if (fields.first() != kTag)
+        return result;
+    for (const QString &field : fields) {
+        if (!isFacesField(field))
+            continue;
+        const QString letters = field.mid(kFacesKey.size() + 1);
+        if (letters.size() != columns)
+            return result;
+        for (int c = 0; c < columns; ++c) {
+            if (letters[c] != kFrontLetter && letters[c] != kBackLetter)
+                return std::vector<Face>(size_t(columns), Face::Front);
+            result[size_t(c)] = letters[c] == kBackLetter ? Face::Back : Face::Front;
+        }
+    }
+    return result;
+}
+
+PageSetup PageSetup::withFaces(const std::vector<Face> &faces) const
+{
+    const bool anyBack = std::find(faces.begin(), faces.end(), Face::Back) != faces.end();
+    QStringList fields = text_.split(QLatin1Char(';'));
+    const bool ours = fields.first() == kTag;
+    if (!anyBack) {
+        if (!ours)
+            return *this;
+        const auto kept = std::remove_if(fields.begin() + 1, fields.end(), isFacesField);
+        if (kept == fields.end())
+            return *this;
+        fields.erase(kept, fields.end());
+        return PageSetup(fields.join(QLatin1Char(';')));
+    }
+    if (!ours)
+        fields = QStringList{kTag}; // text we cannot read is replaced, as the page setup would
+    fields.erase(std::remove_if(fields.begin() + 1, fields.end(), isFacesField), fields.end());
+    QString letters;
+    for (const Face face : faces)
+        letters += face == Face::Back ? kBackLetter : kFrontLetter;
+    fields << kFacesKey + QLatin1Char('=') + letters;
+    return PageSetup(fields.join(QLatin1Char(';')));
 }
 
 float MakingTextScale(double pixels, const Length &diameter)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/document/Disc.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QSizeF>
 #include <QString>
 #include <optional>
+#include <vector>
 
 // The document's page setup: the page layout the print dialogs keep, and how
 // big the made wheel is and what it is made on. Both live in one text, the
@@ -106,7 +109,8 @@ bool IsKnownPageName(const QString &name);
 // The page-setup text as one value:
 // "orbiscribe-page;size=A4;orientation=portrait;margins=36,36,36,36;diameter=180mm;sheet=A4;outlines=0".
 // The page layout's keys are those PageLayoutToText writes, the making
-// settings' keys "diameter", "sheet", "outlines", "grip" and "cuts". Keys it
+// settings' keys "diameter", "sheet", "outlines", "grip" and "cuts", and the
+// windows' faces "faces" when some window is on the back. Keys it
 // does not know are kept as they are, so a later version's settings survive.
 class PageSetup
 {
@@ -135,6 +139,15 @@ public:
     // written (none when it held none).
     PageSetup withPageLayoutText(const QString &layoutText) const;
     PageSetup withPageLayout(const QPageLayout &layout) const;
+
+    // The face of each of `columns` windows: what the "faces" key holds
+    // ("faces=ffbf", a letter a column), all front when it holds nothing or
+    // does not match the number of columns (an older program changed them).
+    std::vector<Face> faces(int columns) const;
+    // The faces written in as the text's last key; nothing is written when
+    // every window is on the front, so such a document's text is unchanged.
+    PageSetup withFaces(const std::vector<Face> &faces) const;
+    PageSetup withoutFaces() const { return withFaces({}); }
 
 private:
     QString text_;

@@ -346,3 +346,8 @@ bool VolvelleDocument::moveRows(const QModelIndex &sourceParent, int sourceRow, 
     moveRow(sourceRow, to);
     return true;
 }
+
+bool VolvelleDocument::isDoubleSided() const
+{
+    return std::any_of(boxes_.begin(), boxes_.end(), [](const Box &box) { return box.face == Face::Back; });
+}

@@ -61,6 +61,8 @@ public:
     void setBox(int column, const Box &box);
     // Only the derived polyline index changes; the document stays unmodified.
     void setBoxPolylineNumber(int column, int number);
+    // True when some window is cut in the back cover.
+    bool isDoubleSided() const;
 
     // --- document-wide fields ---------------------------------------------
     QString backdropPath() const { return backdropPath_; }

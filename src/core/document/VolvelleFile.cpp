@@ -1,5 +1,6 @@
 #include "core/document/VolvelleFile.h"
 
+#include "core/document/PageSetup.h"
 #include "core/files/SafeFiles.h"
 
 #include <QBuffer>
@@ -112,7 +113,12 @@ std::optional<EncodedTexts> encodeTexts(const DocumentContents &contents, QStrin
     if (texts.backdropPath.size() > maxShortStringBytes)
         return refuse(tooLong(QStringLiteral("The backdrop picture's path"), texts.backdropPath.size(),
                               maxShortStringBytes));
-    texts.printerInfo = contents.printerInfo.toUtf8();
+    // The windows' faces travel in the page-setup text, where readers that
+    // know nothing of them keep every window on the front.
+    std::vector<Face> faces;
+    for (const Box &box : contents.boxes)
+        faces.push_back(box.face);
+    texts.printerInfo = PageSetup(contents.printerInfo).withFaces(faces).text().toUtf8();
     if (texts.printerInfo.size() > maxCountedTextBytes)
         return refuse(tooLong(QStringLiteral("The page setup"), texts.printerInfo.size(), maxCountedTextBytes));
     return texts;
@@ -357,6 +363,12 @@ std::optional<DocumentContents> decode(QIODevice &device, const DocumentContents
             if (!in.shortString(box.boxtextfont) || !in.float32(box.boxtextsize))
                 return std::nullopt;
     }
+    // The faces are kept on the boxes; the page setup held in memory has none.
+    const PageSetup setup(result.printerInfo);
+    const std::vector<Face> faces = setup.faces(columns);
+    for (size_t c = 0; c < result.boxes.size() && c < faces.size(); ++c)
+        result.boxes[c].face = faces[c];
+    result.printerInfo = setup.withoutFaces().text();
     return result;
 }
 

@@ -49,7 +49,7 @@ std::vector<MadePage> LayOutPages(MadeLayer layer, const DiscSizes &discs, const
     if (sideBySideFits(landscape, discs))
         return {sideBySide(landscape, discs)};
     std::vector<MadePage> pages;
-    for (const Disc disc : AllDiscs)
+    for (const Disc disc : FrontFaceDiscs)
         pages.push_back(oneDisc(pageMm, disc, discs.mm(disc), true));
     return pages;
 }

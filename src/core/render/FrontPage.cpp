@@ -55,11 +55,12 @@ void DrawDiscOutline(QPainter &painter, int diameter, int centre)
 }
 
 FrontPagePainter::FrontPagePainter(const PolyLineList &boxes, const QImage &backdrop, int rows,
-                                   const std::atomic_bool *cancel)
+                                   const std::atomic_bool *cancel, Face face)
     : boxes_(boxes)
     , backdrop_(backdrop)
     , rows_(rows)
     , cancel_(cancel)
+    , face_(face)
 {
 }
 
@@ -120,7 +121,7 @@ void FrontPagePainter::drawBoxesWithCopies(QPainter &painter, const TwoDConverte
             return;
         const PolyLine &box = *boxes_.lines[size_t(i)];
         box.draw(painter, converter);
-        const RowCopies copies(box, rows);
+        const RowCopies copies(box, rows, face_);
         const int n = copies.pointCount();
         if (!box.hasfill || n == 0)
             continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/document/Disc.h"
+
 #include <QImage>
 #include <QRect>
 #include <atomic>
@@ -15,14 +17,16 @@ QImage BlankLayerPage(int size);
 // and the pivot mark around `centre`, in black.
 void DrawDiscOutline(QPainter &painter, int diameter, int centre);
 
-// Draws the front disc of a document from its box outlines: the backdrop,
-// the outline and pivot mark, and the boxes, each with a light grey copy for
-// every further row (only copies that have moved half a pixel from the last
-// one drawn). Looks at the cancel flag between boxes.
+// Draws a cover of a document from its box outlines: the backdrop (given for
+// the front only), the outline and pivot mark, and the boxes, each with a
+// light grey copy for every further row, turning the way rows go as seen from
+// `face` (only copies that have moved half a pixel from the last one drawn).
+// Looks at the cancel flag between boxes.
 class FrontPagePainter
 {
 public:
-    FrontPagePainter(const PolyLineList &boxes, const QImage &backdrop, int rows, const std::atomic_bool *cancel);
+    FrontPagePainter(const PolyLineList &boxes, const QImage &backdrop, int rows, const std::atomic_bool *cancel,
+                     Face face = Face::Front);
 
     // The backdrop, the disc's outline and the pivot mark.
     void drawDisc(QPainter &painter, int size) const;
@@ -42,4 +46,5 @@ private:
     const QImage &backdrop_;
     int rows_;
     const std::atomic_bool *cancel_;
+    Face face_;
 };

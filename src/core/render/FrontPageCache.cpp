@@ -21,7 +21,7 @@ std::vector<BoxLook> looksOf(const PolyLineList &list)
         look.count = std::min(line.npoints, 5);
         std::copy_n(line.xpoints.begin(), look.count, look.xs);
         std::copy_n(line.ypoints.begin(), look.count, look.ys);
-        look.fill = line.fill.rgba();
+        look.fill = line.hasfill ? line.fill.rgba() : 0; // a hidden window looks like no fill
     }
     return looks;
 }

@@ -40,24 +40,22 @@ QImage renderCopy(const LayerJob &job, const std::atomic_bool *cancel, Render re
 
 } // namespace
 
-QImage LayerJob::renderFront(int size, const std::atomic_bool *cancel) const
-{
-    return renderCopy(*this, cancel, [&](LayerRenderer &renderer) { return renderer.CreateFrontPage(size, false, curbox); });
-}
-
-QImage LayerJob::renderText(int size, float textScale, const std::atomic_bool *cancel) const
+QImage LayerJob::renderFront(int size, const std::atomic_bool *cancel, Face face) const
 {
     return renderCopy(*this, cancel,
-                      [&](LayerRenderer &renderer) { return renderer.CreateTextPage(size, textScale, curbox); });
+                      [&](LayerRenderer &renderer) { return renderer.CreateFrontPage(size, false, curbox, face); });
+}
+
+QImage LayerJob::renderText(int size, float textScale, const std::atomic_bool *cancel, Face face) const
+{
+    return renderCopy(*this, cancel, [&](LayerRenderer &renderer) {
+        return renderer.CreateTextPage(size, textScale, curbox, face);
+    });
 }
 
 QImage LayerJob::renderDisc(Disc disc, int size, float textScale, const std::atomic_bool *cancel) const
 {
-    switch (disc) {
-    case Disc::Front:
-        return renderFront(size, cancel);
-    case Disc::Text:
-        break;
-    }
-    return renderText(size, textScale, cancel);
+    if (IsCover(disc))
+        return renderFront(size, cancel, FaceOf(disc));
+    return renderText(size, textScale, cancel, FaceOf(disc));
 }

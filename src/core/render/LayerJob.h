@@ -28,8 +28,9 @@ struct LayerJob
     void copyInto(VolvelleDocument &copy) const;
 
     // A null picture when `cancel` is set before the drawing ends.
-    QImage renderFront(int size, const std::atomic_bool *cancel = nullptr) const;
-    QImage renderText(int size, float textScale, const std::atomic_bool *cancel = nullptr) const;
-    // The front layer without copies, or the text layer at the given scale.
+    QImage renderFront(int size, const std::atomic_bool *cancel = nullptr, Face face = Face::Front) const;
+    QImage renderText(int size, float textScale, const std::atomic_bool *cancel = nullptr,
+                      Face face = Face::Front) const;
+    // A cover without copies, or a side of the text disc at the given scale.
     QImage renderDisc(Disc disc, int size, float textScale, const std::atomic_bool *cancel = nullptr) const;
 };

@@ -90,40 +90,45 @@ LayerRenderer::LayerRenderer(VolvelleDocument &document)
 LayerRenderer::LayerRenderer(VolvelleDocument &document, const QColor &highlight)
     : document_(document)
     , highlight_(highlight)
-    , frontCache_(std::make_unique<FrontPageCache>())
-    , textCache_(std::make_unique<TextPageCache>(document))
 {
+    for (std::unique_ptr<FrontPageCache> &cache : frontCache_)
+        cache = std::make_unique<FrontPageCache>();
+    for (std::unique_ptr<TextPageCache> &cache : textCache_)
+        cache = std::make_unique<TextPageCache>(document);
     raiseGlyphCacheLimit();
 }
 
 LayerRenderer::~LayerRenderer() = default;
 
-QImage LayerRenderer::CreateFrontPage(int size, bool includeCopies, int curbox)
+QImage LayerRenderer::CreateFrontPage(int size, bool includeCopies, int curbox, Face face)
 {
-    CreatePolylineList(document_, curbox, highlight_, currentList_);
-    const FrontPagePainter painter(currentList_, document_.backimage(), document_.rows(), cancel_);
+    static const QImage noBackdrop;
+    CreatePolylineList(document_, curbox, highlight_, currentList_, face);
+    // The backdrop is the front cover's picture.
+    const QImage &backdrop = face == Face::Front ? document_.backimage() : noBackdrop;
+    const FrontPagePainter painter(currentList_, backdrop, document_.rows(), cancel_, face);
     if (includeCopies && document_.rows() > 1)
-        return frontCache_->page(painter, currentList_, size, document_.backimage().cacheKey());
+        return frontCache_[size_t(face)]->page(painter, currentList_, size, backdrop.cacheKey());
     const QImage page = painter.page(size, false);
     if (cancelled())
         return QImage();
     return page;
 }
 
-QImage LayerRenderer::CreateTextPage(int size, float textScale, int curbox)
+QImage LayerRenderer::CreateTextPage(int size, float textScale, int curbox, Face face)
 {
-    return textPage(size, textScale, curbox, false);
+    return textPage(size, textScale, curbox, false, face);
 }
 
-QImage LayerRenderer::CreateMadeTextPicture(int size, float textScale)
+QImage LayerRenderer::CreateMadeTextPicture(int size, float textScale, Face face)
 {
-    return textPage(size, textScale, -1, true);
+    return textPage(size, textScale, -1, true, face);
 }
 
-QImage LayerRenderer::textPage(int size, float textScale, int curbox, bool made)
+QImage LayerRenderer::textPage(int size, float textScale, int curbox, bool made, Face face)
 {
-    CreatePolylineList(document_, curbox, highlight_, currentList_);
-    TextPageCache &last = *textCache_;
+    CreatePolylineList(document_, curbox, highlight_, currentList_, face);
+    TextPageCache &last = *textCache_[size_t(face)];
     const bool sameScene = last.holds(size, textScale, made);
     if (sameScene && last.changedCells().empty())
         return last.page();
@@ -138,8 +143,8 @@ QImage LayerRenderer::textPage(int size, float textScale, int curbox, bool made)
     if (sameScene) {
         // Only some cells' text changed: what lies around each is drawn again.
         page = last.page();
-        for (const QRect &area : changedCellAreas(size, last.changedCells()))
-            paintTextArea(page, size, 0, area, textScale, made, *pictures);
+        for (const QRect &area : changedCellAreas(size, last.changedCells(), face))
+            paintTextArea(page, size, 0, area, textScale, made, face, *pictures);
     } else {
         page = BlankLayerPage(size);
         if (page.isNull())
@@ -151,7 +156,7 @@ QImage LayerRenderer::textPage(int size, float textScale, int curbox, bool made)
             const int bottom = size * (band + 1) / bands;
             QImage part(bits + qsizetype(top) * page.bytesPerLine(), size, bottom - top, page.bytesPerLine(),
                         page.format());
-            paintTextArea(part, size, top, QRect(0, top, size, bottom - top), textScale, made, *pictures);
+            paintTextArea(part, size, top, QRect(0, top, size, bottom - top), textScale, made, face, *pictures);
         });
     }
     if (cancelled()) {
@@ -162,14 +167,14 @@ QImage LayerRenderer::textPage(int size, float textScale, int curbox, bool made)
     return page;
 }
 
-std::vector<QRect> LayerRenderer::changedCellAreas(int size, const std::vector<QPoint> &cells)
+std::vector<QRect> LayerRenderer::changedCellAreas(int size, const std::vector<QPoint> &cells, Face face)
 {
     std::vector<QRect> areas;
     const QRect pageArea(0, 0, size, size);
     for (const QPoint &changed : cells) {
         QRectF cellArea;
         forEachCell(
-            size, false, QRectF(),
+            size, false, QRectF(), face,
             [&](int column, const Box &, int width, int height) {
                 cellArea = QRectF(0, 0, width, height);
                 return column == changed.x();
@@ -183,19 +188,22 @@ std::vector<QRect> LayerRenderer::changedCellAreas(int size, const std::vector<Q
 }
 
 template <typename Column, typename Cell>
-void LayerRenderer::forEachCell(int size, bool skipHidden, const QRectF &area, Column &&column, Cell &&cell)
+void LayerRenderer::forEachCell(int size, bool skipHidden, const QRectF &area, Face face, Column &&column,
+                                Cell &&cell)
 {
     const int rows = document_.rows();
     if (rows == 0)
         return;
     const int r = size / 2;
-    const float step = static_cast<float>(2.0 * M_PI / rows);
+    const float step = static_cast<float>(RowTurnSign(face) * 2.0 * M_PI / rows);
     const float radius = static_cast<float>(r);
     const float largestCellEdge = std::min(largestImageEdge, largestCellInDiameters * 2.0f * radius);
 
     const int columns = std::min(document_.columns(), static_cast<int>(document_.boxes().size()));
     for (int i = 0; i < columns; ++i) {
         const Box &box = document_.box(i);
+        if (box.face != face)
+            continue;
         const float w = radius * box.boxdx;
         const float h = radius * box.boxdy;
         // Too small for a picture of its own (tiny, zero or negative extents), or absurdly large.
@@ -213,7 +221,7 @@ void LayerRenderer::forEachCell(int size, bool skipHidden, const QRectF &area, C
         const PolyLine &line = *currentList_.lines[size_t(k)];
         if (line.npoints < 3)
             continue;
-        const RowCopies copies(line, rows);
+        const RowCopies copies(line, rows, face);
         const int stride = skipHidden ? hiddenRowStride(double(copies.farthestReach()) * double(radius), rows) : 1;
         float xs[5];
         float ys[5];
@@ -259,7 +267,7 @@ std::unique_ptr<PictureCache> LayerRenderer::pictureCacheForOneDrawing()
 }
 
 void LayerRenderer::paintTextArea(QImage &image, int size, int top, const QRect &area, float textScale, bool made,
-                                  PictureCache &pictures)
+                                  Face face, PictureCache &pictures)
 {
     const int r = size / 2;
     const QTransform shift = QTransform::fromTranslate(0, -top);
@@ -278,7 +286,7 @@ void LayerRenderer::paintTextArea(QImage &image, int size, int top, const QRect 
     // The area's own pixels (a cell's edge pixel may take a little of its neighbour).
     const QRectF drawnArea = QRectF(area).adjusted(-1.0, -1.0, 1.0, 1.0);
     forEachCell(
-        size, true, drawnArea,
+        size, true, drawnArea, face,
         [&](int, const Box &box, int width, int height) {
             cell = made ? std::make_unique<CellPicture>(width, height, cellMarginPixels * double(textScale))
                         : std::make_unique<CellPicture>(width, height);
@@ -302,10 +310,10 @@ void LayerRenderer::paintTextArea(QImage &image, int size, int top, const QRect 
         });
 }
 
-void LayerRenderer::PaintMadeFront(QPainter &painter, int size)
+void LayerRenderer::PaintMadeFront(QPainter &painter, int size, Face face)
 {
     const QImage &backdrop = document_.backimage();
-    if (backdrop.isNull() || size < 1)
+    if (face != Face::Front || backdrop.isNull() || size < 1)
         return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -313,11 +321,11 @@ void LayerRenderer::PaintMadeFront(QPainter &painter, int size)
     painter.restore();
 }
 
-void LayerRenderer::PaintMadeText(CellCanvas &canvas, int size, float textScale, bool outlines)
+void LayerRenderer::PaintMadeText(CellCanvas &canvas, int size, float textScale, bool outlines, Face face)
 {
     if (size < 1)
         return;
-    CreatePolylineList(document_, -1, highlight_, currentList_);
+    CreatePolylineList(document_, -1, highlight_, currentList_, face);
     const bool canWrite = CanUseFonts();
     std::unique_ptr<CellTextPainter> textPainter;
     QSize cellSize;
@@ -330,7 +338,7 @@ void LayerRenderer::PaintMadeText(CellCanvas &canvas, int size, float textScale,
     QSize mostPicturePixels;
     QHash<QString, QImage> scaledPictures;
     forEachCell(
-        size, false, QRectF(),
+        size, false, QRectF(), face,
         [&](int, const Box &box, int width, int height) {
             cellSize = QSize(width, height);
             const double pixelsPerLayerPixel = pictureDotsPerInch / 72.0 / std::max(double(textScale), 1e-6);

@@ -165,6 +165,8 @@ QString BoxEditName(BoxEdit edit)
         return tr("Show Picture");
     case BoxEdit::Placement:
         return tr("Box Geometry");
+    case BoxEdit::OtherFace:
+        return tr("Move to Other Face");
     }
     return QString();
 }

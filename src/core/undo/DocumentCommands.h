@@ -108,7 +108,7 @@ private:
 };
 
 // The kinds of change to one box, each its own step name.
-enum class BoxEdit { Move, Size, Turn, ZeroAngle, Font, TextSize, ShowPicture, Placement };
+enum class BoxEdit { Move, Size, Turn, ZeroAngle, Font, TextSize, ShowPicture, Placement, OtherFace };
 QString BoxEditName(BoxEdit edit);
 
 // A box's fields from `before` to `after`. A drag writes the box live and
