@@ -21,7 +21,8 @@ std::vector<BoxLook> looksOf(const PolyLineList &list)
         look.count = std::min(line.npoints, 5);
         std::copy_n(line.xpoints.begin(), look.count, look.xs);
         std::copy_n(line.ypoints.begin(), look.count, look.ys);
-        look.fill = line.hasfill ? line.fill.rgba() : 0; // a hidden window looks like no fill
+        look.fill = line.hasfill ? line.fill.rgba() : 0;
+        look.shown = line.hasfill || line.hasstroke;
     }
     return looks;
 }
@@ -61,7 +62,9 @@ QImage FrontPageCache::page(const FrontPagePainter &painter, const PolyLineList 
     std::vector<int> moved;
     std::vector<int> recoloured;
     for (size_t i = 0; sameScene && i < looks.size(); ++i) {
-        if (!looks[i].sameOutline(looks_[i]))
+        // A window that appears or goes takes its copies with it, so it is
+        // drawn again as a moved one is, not recoloured in place.
+        if (!looks[i].sameOutline(looks_[i]) || looks[i].shown != looks_[i].shown)
             moved.push_back(int(i));
         else if (looks[i].fill != looks_[i].fill)
             recoloured.push_back(int(i));
@@ -82,7 +85,9 @@ QImage FrontPageCache::page(const FrontPagePainter &painter, const PolyLineList 
         const int b = moved.front();
         bool layersHold = layersFor_ == b && layerLooks_.size() == looks.size();
         for (size_t i = 0; layersHold && i < looks.size(); ++i)
-            layersHold = int(i) == b || (looks[i].sameOutline(layerLooks_[i]) && looks[i].fill == layerLooks_[i].fill);
+            layersHold = int(i) == b
+                         || (looks[i].sameOutline(layerLooks_[i]) && looks[i].fill == layerLooks_[i].fill
+                             && looks[i].shown == layerLooks_[i].shown);
         if (!layersHold) {
             under_ = BlankLayerPage(size);
             QPainter under(&under_);

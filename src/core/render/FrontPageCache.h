@@ -19,13 +19,16 @@ public:
     // draws the same boxes); a null picture when the drawing was cancelled.
     QImage page(const FrontPagePainter &painter, const PolyLineList &boxes, int size, qint64 backdropKey);
 
-    // How a box looked in a picture: its outline's points and its fill.
+    // How a box looked in a picture: its outline's points, its fill, and
+    // whether it was drawn at all (a window on the other face is not, nor
+    // are its row copies).
     struct BoxLook
     {
         int count = 0;
         float xs[5] = {};
         float ys[5] = {};
         QRgb fill = 0;
+        bool shown = true;
 
         bool sameOutline(const BoxLook &other) const;
     };

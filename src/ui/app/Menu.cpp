@@ -148,7 +148,7 @@ void Menu::addEditMenu()
 
 void Menu::addViewMenu()
 {
-    // Three lasting views, one checked at a time; the check marks follow the front window.
+    // Four lasting views, one checked at a time; the check marks follow the front window.
     QMenu *view = addMenu(QStringLiteral("ViewMenu"), tr("View"));
     auto *views = new QActionGroup(view);
     views->setExclusive(true);
@@ -160,7 +160,8 @@ void Menu::addViewMenu()
         const char *shortcut;
     } items[] = {{MenuCommand::ViewFrontLayer, "ViewFrontLayer", "Front Layer", "Ctrl+1"},
                  {MenuCommand::ViewTextLayer, "ViewTextLayer", "Text Layer", "Ctrl+2"},
-                 {MenuCommand::ViewAssembledWheel, "ViewAssembledWheel", "Assembled Wheel", "Ctrl+3"}};
+                 {MenuCommand::ViewAssembledWheel, "ViewAssembledWheel", "Assembled Wheel", "Ctrl+3"},
+                 {MenuCommand::ViewBackFace, "ViewBackFace", "Back Face", "Ctrl+4"}};
     for (const auto &item : items) {
         QAction *action = addItem(view, item.command, item.name, item.caption, item.shortcut);
         action->setCheckable(true);
@@ -177,6 +178,7 @@ void Menu::addColumnsMenu()
     addSeparator(columns, "UntitledMenu0");
     addItem(columns, MenuCommand::ColumnsSetName, "ColumnsSetName", "Set Name");
     addItem(columns, MenuCommand::ColumnsGeometry, "ColumnsGeometry", "Box Geometry...");
+    addItem(columns, MenuCommand::ColumnsMoveToOtherFace, "ColumnsMoveToOtherFace", "Move to Other Face");
     addItem(columns, MenuCommand::ColumnsArrangeWindows, "ColumnsArrangeWindows", "Arrange Windows", "Ctrl+Shift+A");
 
     QMenu *font = addSubmenu(columns, MenuCommand::ColumnsFont, "ColumnsFont", "Font");

@@ -29,6 +29,7 @@ BoxCommands::BoxCommands(VolvelleWindow &window, Menu &menu, Prompts &prompts)
 Box BoxCommands::newBoxFromMenus() const
 {
     Box box = Box::newBox();
+    box.face = window_.shownFace();
     for (QAction *font : menu_.itemArray(MenuCommand::OneFont)) {
         if (font->isChecked()) {
             box.boxtextfont = font->text();
@@ -117,6 +118,21 @@ void BoxCommands::zeroAngle()
     Box box = window_.document().box(column);
     box.boxorientation = 0.0f;
     window_.recordBoxEdit(column, window_.document().box(column), box, BoxEdit::ZeroAngle);
+    window_.redrawCanvas();
+}
+
+void BoxCommands::moveToOtherFace()
+{
+    if (!hasSelectedBox())
+        return;
+    const int column = window_.curbox();
+    const Box before = window_.document().box(column);
+    Box after = before;
+    after.face = OtherFace(before.face);
+    window_.recordBoxEdit(column, before, after, BoxEdit::OtherFace);
+    // Gone from the canvas, it is no longer the canvas's selection.
+    if (window_.shownCurbox() < 0)
+        window_.clearSelection();
     window_.redrawCanvas();
 }
 

@@ -13,13 +13,15 @@ class VolvelleWindow;
 
 // The commands that change the selected box or the columns: its font, size
 // and picture mode (checked in the shared menus), Box Geometry, Zero Angle,
-// and Insert, Delete and Set Name of a column. Each change is one step.
+// Move to Other Face, and Insert, Delete and Set Name of a column. Each change
+// is one step.
 class BoxCommands
 {
 public:
     BoxCommands(VolvelleWindow &window, Menu &menu, Prompts &prompts);
 
-    // A new box with the font, size and picture mode the menus have checked.
+    // A new box with the font, size and picture mode the menus have checked,
+    // on the face the window shows.
     Box newBoxFromMenus() const;
     // Checks the box's font, size and picture mode in the menus.
     void showFormatOf(const Box &box) const;
@@ -30,6 +32,9 @@ public:
     void followShowPicture();
     void editGeometry();
     void zeroAngle();
+    // The selected box goes to the other cover, its coordinates kept: its
+    // place as seen from its new side.
+    void moveToOtherFace();
     void insertColumn();
     void deleteColumn();
     void renameColumn();

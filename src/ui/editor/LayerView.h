@@ -9,6 +9,7 @@ enum class LayerView {
     Front,     // the front layer, for editing
     Text,      // the text layer
     Assembled, // the text disc turned under the front disc with its windows cut out
+    Back,      // the back cover, as seen with the wheel turned over, for editing
 };
 
 // The one disc a view shows flat; none for the assembled wheel.
@@ -19,6 +20,8 @@ inline std::optional<Disc> ShownDisc(LayerView view)
         return Disc::Front;
     case LayerView::Text:
         return Disc::Text;
+    case LayerView::Back:
+        return Disc::Back;
     case LayerView::Assembled:
         break;
     }

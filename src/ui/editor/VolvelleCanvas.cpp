@@ -83,6 +83,7 @@ VolvelleCanvas::VolvelleCanvas(VolvelleDocument &document, LayerRenderer &render
     , renderer_(renderer)
     , currentBox_([] { return -1; })
     , selectBox_([](int) {})
+    , shownFace_([] { return Face::Front; })
 {
     setObjectName(QStringLiteral("Volvelle"));
     setMouseTracking(true);
@@ -95,6 +96,36 @@ void VolvelleCanvas::setSelection(std::function<int()> currentBox, std::function
 {
     currentBox_ = std::move(currentBox);
     selectBox_ = std::move(selectBox);
+}
+
+void VolvelleCanvas::setShownFace(std::function<Face()> shownFace)
+{
+    shownFace_ = std::move(shownFace);
+}
+
+std::optional<Disc> VolvelleCanvas::drawnDisc() const
+{
+    if (showingPreview_)
+        return TextSideOf(shownFace_());
+    if (view_ == LayerView::Assembled && turning_)
+        return std::nullopt;
+    // An assembled view without its wheel shows the front.
+    return ShownDisc(view_).value_or(Disc::Front);
+}
+
+QString VolvelleCanvas::faceNote(Disc disc, bool doubleSided)
+{
+    switch (disc) {
+    case Disc::Back:
+        return tr("Back face, as seen with the wheel turned over");
+    case Disc::TextBack:
+        return tr("Back of the text disc, as seen with the wheel turned over");
+    case Disc::Front:
+        return doubleSided ? tr("Front face") : QString();
+    case Disc::Text:
+        break;
+    }
+    return QString();
 }
 
 void VolvelleCanvas::showPreviewOnce()
@@ -159,28 +190,45 @@ void VolvelleCanvas::DrawVolvelle(QPainter &g)
     if (size > 0) {
         // Render at device pixels so the picture stays sharp on high-DPI screens.
         const qreal ratio = devicePixelRatioF();
-        if (view_ == LayerView::Assembled && turning_ && !showingPreview_) {
+        const std::optional<Disc> disc = drawnDisc();
+        if (!disc) {
             turning_->paint(g, layerOrigin(), size, ratio, currentBox_());
             listBuilt_ = true;
             return;
         }
         const int pixels = int(std::lround(size * ratio));
-        // The preview is the text disc's; an assembled view without its wheel shows the front.
-        const Disc disc = showingPreview_ ? Disc::Text : ShownDisc(view_).value_or(Disc::Front);
         QImage picture;
-        switch (disc) {
+        switch (*disc) {
         case Disc::Front:
-            picture = renderer_.CreateFrontPage(pixels, true, currentBox_());
+        case Disc::Back:
+            picture = renderer_.CreateFrontPage(pixels, true, currentBox_(), FaceOf(*disc));
             break;
         case Disc::Text:
-            picture = renderer_.CreateTextPage(pixels, float(ratio), currentBox_());
+        case Disc::TextBack:
+            picture = renderer_.CreateTextPage(pixels, float(ratio), currentBox_(), FaceOf(*disc));
             break;
         }
         picture.setDevicePixelRatio(ratio);
         g.drawImage(layerOrigin(), picture);
+        drawFaceNote(g, *disc);
         listBuilt_ = true;
     }
     showingPreview_ = false;
+}
+
+void VolvelleCanvas::drawFaceNote(QPainter &g, Disc disc)
+{
+    const QString note = faceNote(disc, document_.isDoubleSided());
+    if (note.isEmpty())
+        return;
+    // In the corner the round disc leaves free, wrapped to stay off its rim.
+    QFont font = g.font();
+    font.setPointSizeF(9.0);
+    g.setFont(font);
+    const int width = std::max(100, layerSize() / 4);
+    const QRect room(6, 4, width, height() / 4);
+    g.setPen(QColor(70, 70, 70));
+    g.drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note);
 }
 
 bool VolvelleCanvas::Volvelle_MouseDown(const QPoint &pixel)

@@ -14,8 +14,9 @@ class LayerRenderer;
 class VolvelleDocument;
 class WheelTurning;
 
-// The editing canvas: shows the front layer (or, once after Preview, the text
-// layer) centred with a 5-pixel margin, and lets the mouse move a box by its
+// The editing canvas: shows the front layer or the back cover (or, once after
+// Preview, the side of the text disc the shown face's windows show) centred
+// with a 5-pixel margin, a note in its corner when it shows the back, and lets the mouse move a box by its
 // inside, size it by an edge and turn it by a corner. The mouse is mapped
 // through the same square the picture is drawn in, so what is grabbed is what
 // is drawn under the pointer. A drag writes the box live and reports the
@@ -31,6 +32,14 @@ public:
 
     // How the canvas reads and changes the window's selected box.
     void setSelection(std::function<int()> currentBox, std::function<void(int)> selectBox);
+    // Which face the window shows; the preview shows the text side under it.
+    void setShownFace(std::function<Face()> shownFace);
+
+    // The disc the next paint draws flat; none when the assembled wheel is drawn.
+    std::optional<Disc> drawnDisc() const;
+    // The words in the canvas's corner that say which face a disc is seen
+    // from; empty where nothing needs saying.
+    static QString faceNote(Disc disc, bool doubleSided);
 
     // The next paint shows the text layer; any later paint the front layer again.
     void showPreviewOnce();
@@ -72,6 +81,7 @@ protected:
 
 private:
     void DrawVolvelle(QPainter &g);
+    void drawFaceNote(QPainter &g, Disc disc);
     void Event_Resized();
     bool Volvelle_MouseDown(const QPoint &pixel);
     void DoMouseDrag(const QPoint &pixel, bool snapAngle);
@@ -83,6 +93,7 @@ private:
     LayerRenderer &renderer_;
     std::function<int()> currentBox_;
     std::function<void(int)> selectBox_;
+    std::function<Face()> shownFace_;
     TwoDConverter converter_;
     bool showingPreview_ = false;
     LayerView view_ = LayerView::Front;

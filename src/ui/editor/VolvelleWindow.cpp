@@ -67,7 +67,8 @@ VolvelleWindow::VolvelleWindow(Menu &menu, Prompts &prompts, QWidget *parent)
     splitter_->setHandleWidth(kGap);
     layout->addWidget(splitter_);
     canvas_ = new VolvelleCanvas(document_, renderer_, splitter_);
-    canvas_->setSelection([this] { return curbox_; }, [this](int column) { SelectBox(column); });
+    canvas_->setSelection([this] { return shownCurbox(); }, [this](int column) { SelectBox(column); });
+    canvas_->setShownFace([this] { return shownFace(); });
     table_ = new DataTableView(splitter_);
     table_->setModel(&document_);
     table_->setItemDelegate(new CellEditDelegate(document_, history_, table_));
@@ -137,6 +138,7 @@ void VolvelleWindow::connectWheelAndTable()
 void VolvelleWindow::setLayerView(LayerView view)
 {
     view_ = view;
+    dropSelectionOffShownFace();
     turning_->setActive(view == LayerView::Assembled);
     canvas_->setLayerView(view, turning_);
     if (view == LayerView::Assembled) {
@@ -145,6 +147,22 @@ void VolvelleWindow::setLayerView(LayerView view)
             turning_->showRow(selected);
         else
             table_->selectRow(turning_->row());
+    }
+}
+
+int VolvelleWindow::shownCurbox() const
+{
+    if (curbox_ < 0 || curbox_ >= document_.columns() || document_.box(curbox_).face != shownFace())
+        return -1;
+    return curbox_;
+}
+
+void VolvelleWindow::dropSelectionOffShownFace()
+{
+    if (curbox_ >= 0 && shownCurbox() < 0) {
+        canvas_->finishDrag();
+        clearSelection();
+        redrawCanvas();
     }
 }
 
@@ -297,11 +315,14 @@ void VolvelleWindow::bindMenuCommands()
     bind(C::ViewFrontLayer, [this] { setLayerView(LayerView::Front); });
     bind(C::ViewTextLayer, [this] { setLayerView(LayerView::Text); });
     bind(C::ViewAssembledWheel, [this] { setLayerView(LayerView::Assembled); });
+    bind(C::ViewBackFace, [this] { setLayerView(LayerView::Back); });
 
     bind(C::ColumnsInsert, [this] { boxes_->insertColumn(); });
     bind(C::ColumnsDelete, [this] { boxes_->deleteColumn(); });
     bind(C::ColumnsSetName, [this] { boxes_->renameColumn(); });
     bind(C::ColumnsGeometry, [this] { boxes_->editGeometry(); }, [this] { return curbox_ >= 0; });
+    bind(C::ColumnsMoveToOtherFace, [this] { boxes_->moveToOtherFace(); },
+         [this] { return curbox_ >= 0 && curbox_ < document_.columns(); });
     bind(C::ColumnsArrangeWindows, [this] { RunArrangeWindows(this, document_, history_, prompts_); },
          [this] { return document_.columns() > 0; });
     offer(C::ColumnsFont);
@@ -322,6 +343,7 @@ void VolvelleWindow::showStateIn(Menu &menu)
     menu.item(MenuCommand::ViewFrontLayer)->setChecked(view_ == LayerView::Front);
     menu.item(MenuCommand::ViewTextLayer)->setChecked(view_ == LayerView::Text);
     menu.item(MenuCommand::ViewAssembledWheel)->setChecked(view_ == LayerView::Assembled);
+    menu.item(MenuCommand::ViewBackFace)->setChecked(view_ == LayerView::Back);
 }
 
 void VolvelleWindow::copy()

@@ -51,8 +51,14 @@ public:
     // The lasting view of the View menu; the check marks follow the front window.
     void setLayerView(LayerView view);
     LayerView layerView() const { return view_; }
+    // The face the canvas shows: its boxes are the ones the mouse edits and
+    // where new columns go.
+    Face shownFace() const { return view_ == LayerView::Back ? Face::Back : Face::Front; }
 
     int curbox() const { return curbox_; }
+    // The selected box when it is on the shown face, else -1: the canvas
+    // neither draws, drags nor nudges a box it does not show.
+    int shownCurbox() const;
     bool updating() const { return updating_; }
 
     // Document operations.
@@ -100,6 +106,8 @@ private:
     void updateTitle();
     // After an undo, redo or new step: the selection and the menus follow the document.
     void followHistory();
+    // A selected box on the face no longer shown is let go.
+    void dropSelectionOffShownFace();
     // The assembled wheel and the table's selected row follow each other.
     void connectWheelAndTable();
     void copy();

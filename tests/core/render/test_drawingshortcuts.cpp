@@ -302,6 +302,11 @@ void TestDrawingShortcuts::canvasRepaintsMatchAFreshDrawing()
         box.boxy += dy;
         doc.setBox(column, box);
     };
+    const auto turnOver = [&doc](int column) {
+        Box box = doc.box(column);
+        box.face = OtherFace(box.face);
+        doc.setBox(column, box);
+    };
     const std::vector<std::pair<const char *, std::function<int()>>> steps{
         {"first paint", [] { return -1; }},
         {"select a middle box", [] { return 2; }},
@@ -313,6 +318,12 @@ void TestDrawingShortcuts::canvasRepaintsMatchAFreshDrawing()
         {"drag the first", [&] { drag(0, 0.05f, 0.05f); return 0; }},
         {"drag the last", [&] { drag(5, -0.05f, 0.0f); return 5; }},
         {"drag the first again", [&] { drag(0, 0.01f, 0.0f); return 0; }},
+        {"the selected box goes to the back", [&] { turnOver(0); return 0; }},
+        {"another follows", [&] { turnOver(3); return -1; }},
+        {"it comes back", [&] { turnOver(3); return -1; }},
+        {"two come back", [&] { turnOver(0); turnOver(3); return 3; }},
+        {"and go again", [&] { turnOver(0); turnOver(3); return 3; }},
+        {"back to the front", [&] { turnOver(0); turnOver(3); return -1; }},
         {"a row more", [&] { doc.insertEmptyRow(0); return 0; }},
         {"select none", [] { return -1; }},
         {"same again", [] { return -1; }},

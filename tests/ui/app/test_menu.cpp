@@ -125,11 +125,13 @@ class MenuTest : public QObject
         if (menuName == "ViewMenu")
             return {{"ViewFrontLayer", "Front Layer", "Ctrl+1"},
                     {"ViewTextLayer", "Text Layer", "Ctrl+2"},
-                    {"ViewAssembledWheel", "Assembled Wheel", "Ctrl+3"}};
+                    {"ViewAssembledWheel", "Assembled Wheel", "Ctrl+3"},
+                    {"ViewBackFace", "Back Face", "Ctrl+4"}};
         if (menuName == "Columns")
             return {{"ColumnsInsert", "Insert", ""},   {"ColumnsDelete", "Delete", ""},
                     {"UntitledMenu0", "-", ""},        {"ColumnsSetName", "Set Name", ""},
                     {"ColumnsGeometry", "Box Geometry...", ""},
+                    {"ColumnsMoveToOtherFace", "Move to Other Face", ""},
                     {"ColumnsArrangeWindows", "Arrange Windows", "Ctrl+Shift+A"},
                     {"ColumnsFont", "Font", ""},       {"ColumnsSize", "Size", ""},
                     {"ColumnsShowPicture", "Show Picture", ""}};
