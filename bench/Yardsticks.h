@@ -11,6 +11,11 @@ namespace Yardsticks {
 // A calendar wheel: 365 rows of six columns, small text in short radial boxes.
 void makeCalendar(VolvelleDocument &document);
 
+// The calendar wheel made double-sided: 365 rows, three columns a face. The
+// back's windows lie where the front's do, as the back sees them, so the two
+// faces cost the same to draw.
+void makeDoubleSidedCalendar(VolvelleDocument &document);
+
 // The largest delimited text an import reads: 100 comma-separated lines of
 // 20 fields, no heading line.
 QString largestImportText();

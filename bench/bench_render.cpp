@@ -48,21 +48,24 @@ ReadyPolygon readyPolygon(const PolyLine &line, const TwoDConverter &converter)
     return polygon;
 }
 
-// The front layer's polygons in pixels: every box the renderer builds, each
-// followed by every one of its row copies when they are drawn.
-std::vector<ReadyPolygon> readyPolygons(LayerRenderer &renderer, int rows, int size, bool includeCopies)
+// A cover's polygons in pixels: every box of that face the renderer builds,
+// each followed by every one of its row copies when they are drawn.
+std::vector<ReadyPolygon> readyPolygons(LayerRenderer &renderer, int rows, int size, bool includeCopies,
+                                        Face face = Face::Front)
 {
-    renderer.CreateFrontPage(size, includeCopies, selectedBox);
+    renderer.CreateFrontPage(size, includeCopies, selectedBox, face);
     TwoDConverter converter;
     converter.SetupUniformTransform(size, size);
     std::vector<ReadyPolygon> polygons;
     const PolyLineList &list = renderer.currentList();
     for (int i = 0; i < list.nlines; ++i) {
         const PolyLine &line = *list.lines[size_t(i)];
+        if (!line.hasfill && !line.hasstroke)
+            continue; // a window of the other face
         polygons.push_back(readyPolygon(line, converter));
         if (!includeCopies || rows < 2)
             continue;
-        const RowCopies copies(line, rows);
+        const RowCopies copies(line, rows, face);
         PolyLine copy;
         for (int j = 1; j < rows; ++j) {
             copies.makeCopy(j, copy);
@@ -121,14 +124,16 @@ void drawReadyPolygons(const std::vector<ReadyPolygon> &polygons, int size)
     benchmark::DoNotOptimize(page.constBits());
 }
 
-// The front layer, then its two floors, in every iteration. While dragging,
-// the selected box moves a hair before each picture, as the mouse moves it.
-void frontPage(benchmark::State &state, MakeDocument make, int size, bool includeCopies, bool dragging)
+// A cover (the front layer unless asked), then its two floors, in every
+// iteration. While dragging, the selected box moves a hair before each
+// picture, as the mouse moves it.
+void frontPage(benchmark::State &state, MakeDocument make, int size, bool includeCopies, bool dragging,
+               Face face = Face::Front)
 {
     VolvelleDocument document;
     make(document);
     LayerRenderer renderer(document);
-    const std::vector<ReadyPolygon> polygons = readyPolygons(renderer, document.rows(), size, includeCopies);
+    const std::vector<ReadyPolygon> polygons = readyPolygons(renderer, document.rows(), size, includeCopies, face);
     Timing::Phase render(Timing::operation);
     Timing::Phase fill(Timing::fillFloor);
     Timing::Phase ready(Timing::polygonFloor);
@@ -143,11 +148,11 @@ void frontPage(benchmark::State &state, MakeDocument make, int size, bool includ
         render.time([&] {
             // Otherwise the whole picture, as the first paint of a window draws it.
             if (dragging) {
-                const QImage page = renderer.CreateFrontPage(size, includeCopies, selectedBox);
+                const QImage page = renderer.CreateFrontPage(size, includeCopies, selectedBox, face);
                 benchmark::DoNotOptimize(page.constBits());
             } else {
                 LayerRenderer fresh(document);
-                const QImage page = fresh.CreateFrontPage(size, includeCopies, selectedBox);
+                const QImage page = fresh.CreateFrontPage(size, includeCopies, selectedBox, face);
                 benchmark::DoNotOptimize(page.constBits());
             }
         });
@@ -219,10 +224,32 @@ void addDocument(ResultTable &table, const Yardstick &yardstick)
     }
 }
 
+// Each face of a double-sided wheel on the canvas, so the back's ratio to its
+// floor can be read beside the front's.
+void addFaces(ResultTable &table)
+{
+    const char *const label = "2-sided 365x3";
+    const struct
+    {
+        const char *name;
+        const char *operation;
+        Face face;
+    } faces[] = {{"calendar2/canvas_516", "canvas repaint 516, front face", Face::Front},
+                 {"calendar2/canvas_back_516", "canvas repaint 516, back face", Face::Back}};
+    for (const auto &shown : faces) {
+        const Face face = shown.face;
+        add(shown.name, [face](benchmark::State &state) {
+            frontPage(state, Yardsticks::makeDoubleSidedCalendar, canvasSize, true, false, face);
+        });
+        table.addRow({label, shown.operation, shown.name});
+    }
+}
+
 } // namespace
 
 void registerRenderBenchmarks(ResultTable &table)
 {
     for (const Yardstick &yardstick : Yardsticks::wheels())
         addDocument(table, yardstick);
+    addFaces(table);
 }

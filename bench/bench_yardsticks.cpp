@@ -50,6 +50,19 @@ void makeCalendar(VolvelleDocument &document)
     document.replaceContents(contents, QImage());
 }
 
+void makeDoubleSidedCalendar(VolvelleDocument &document)
+{
+    makeCalendar(document);
+    DocumentContents contents = document.contents();
+    constexpr int perFace = 3;
+    for (int i = 0; i < perFace; ++i) {
+        Box &back = contents.boxes[size_t(perFace + i)];
+        back = contents.boxes[size_t(i)];
+        back.face = Face::Back;
+    }
+    document.replaceContents(contents, QImage());
+}
+
 QString largestImportText()
 {
     QStringList lines;
