@@ -97,9 +97,10 @@ void VolvelleCanvas::setSelection(std::function<int()> currentBox, std::function
     selectBox_ = std::move(selectBox);
 }
 
-void VolvelleCanvas::showPreviewOnce()
+void VolvelleCanvas::showPreviewOnce(Disc textSide)
 {
     showingPreview_ = true;
+    previewDisc_ = textSide;
     repaint();
 }
 
@@ -166,14 +167,16 @@ void VolvelleCanvas::DrawVolvelle(QPainter &g)
         }
         const int pixels = int(std::lround(size * ratio));
         // The preview is the text disc's; an assembled view without its wheel shows the front.
-        const Disc disc = showingPreview_ ? Disc::Text : ShownDisc(view_).value_or(Disc::Front);
+        const Disc disc = showingPreview_ ? previewDisc_ : ShownDisc(view_).value_or(Disc::Front);
         QImage picture;
         switch (disc) {
         case Disc::Front:
-            picture = renderer_.CreateFrontPage(pixels, true, currentBox_());
+        case Disc::Back:
+            picture = renderer_.CreateFrontPage(pixels, true, currentBox_(), FaceOf(disc));
             break;
         case Disc::Text:
-            picture = renderer_.CreateTextPage(pixels, float(ratio), currentBox_());
+        case Disc::TextBack:
+            picture = renderer_.CreateTextPage(pixels, float(ratio), currentBox_(), FaceOf(disc));
             break;
         }
         picture.setDevicePixelRatio(ratio);

@@ -32,9 +32,11 @@ public:
     // How the canvas reads and changes the window's selected box.
     void setSelection(std::function<int()> currentBox, std::function<void(int)> selectBox);
 
-    // The next paint shows the text layer; any later paint the front layer again.
-    void showPreviewOnce();
+    // The next paint shows a side of the text disc (the front's text layer
+    // unless told); any later paint the lasting view again.
+    void showPreviewOnce(Disc textSide = Disc::Text);
     bool showingPreview() const { return showingPreview_; }
+    Disc previewDisc() const { return previewDisc_; }
 
     // The lasting view; the assembled one is drawn and turned by `turning`.
     void setLayerView(LayerView view, WheelTurning *turning);
@@ -85,6 +87,7 @@ private:
     std::function<void(int)> selectBox_;
     TwoDConverter converter_;
     bool showingPreview_ = false;
+    Disc previewDisc_ = Disc::Text;
     LayerView view_ = LayerView::Front;
     WheelTurning *turning_ = nullptr;
     bool turningWheel_ = false;

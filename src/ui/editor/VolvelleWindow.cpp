@@ -123,6 +123,12 @@ void VolvelleWindow::connectWheelAndTable()
                 if (view_ == LayerView::Text && VolvelleDocument::IsTextChange(roles))
                     redrawCanvas();
             });
+    connect(turning_, &WheelTurning::faceChanged, this, [this](Face face) {
+        // No window hidden on the other side stays selected.
+        if (curbox_ >= 0 && curbox_ < document_.columns() && document_.box(curbox_).face != face)
+            clearSelection();
+        menu_.updateEnabledStates();
+    });
     connect(turning_, &WheelTurning::rowChanged, this, [this](int row) {
         if (view_ == LayerView::Assembled && table_->selectedRow() != row)
             table_->selectRow(row);
@@ -281,7 +287,7 @@ void VolvelleWindow::bindMenuCommands()
     bind(C::FilePageSetup, [this] { RunPageSetup(this, document_, prompts_, history_); });
     bind(C::FilePrint, [this] { outputs_->print(); });
     bind(C::FilePrintSheet, [this] { outputs_->printSheet(); });
-    bind(C::FilePreview, [this] { canvas_->showPreviewOnce(); });
+    bind(C::FilePreview, [this] { canvas_->showPreviewOnce(TextSideOf(shownFace())); });
 
     // Typing still open in a cell editor is a step once any command runs.
     bind(C::EditUndo, [this] { history_.undo(); },
@@ -297,6 +303,9 @@ void VolvelleWindow::bindMenuCommands()
     bind(C::ViewFrontLayer, [this] { setLayerView(LayerView::Front); });
     bind(C::ViewTextLayer, [this] { setLayerView(LayerView::Text); });
     bind(C::ViewAssembledWheel, [this] { setLayerView(LayerView::Assembled); });
+    // Only a wheel with windows on its back has a back cover to look at.
+    bind(C::ViewTurnOver, [this] { turnOver(); },
+         [this] { return view_ == LayerView::Assembled && document_.isDoubleSided(); });
 
     bind(C::ColumnsInsert, [this] { boxes_->insertColumn(); });
     bind(C::ColumnsDelete, [this] { boxes_->deleteColumn(); });
@@ -322,6 +331,21 @@ void VolvelleWindow::showStateIn(Menu &menu)
     menu.item(MenuCommand::ViewFrontLayer)->setChecked(view_ == LayerView::Front);
     menu.item(MenuCommand::ViewTextLayer)->setChecked(view_ == LayerView::Text);
     menu.item(MenuCommand::ViewAssembledWheel)->setChecked(view_ == LayerView::Assembled);
+    menu.item(MenuCommand::ViewTurnOver)->setChecked(view_ == LayerView::Assembled && turning_->face() == Face::Back);
+}
+
+Face VolvelleWindow::shownFace() const
+{
+    return view_ == LayerView::Assembled ? turning_->face() : Face::Front;
+}
+
+void VolvelleWindow::turnOver()
+{
+    if (view_ != LayerView::Assembled)
+        return;
+    const Face face = turning_->face() == Face::Front && document_.isDoubleSided() ? Face::Back : Face::Front;
+    turning_->setFace(face);
+    menu_.updateEnabledStates();
 }
 
 void VolvelleWindow::copy()

@@ -125,7 +125,9 @@ class MenuTest : public QObject
         if (menuName == "ViewMenu")
             return {{"ViewFrontLayer", "Front Layer", "Ctrl+1"},
                     {"ViewTextLayer", "Text Layer", "Ctrl+2"},
-                    {"ViewAssembledWheel", "Assembled Wheel", "Ctrl+3"}};
+                    {"ViewAssembledWheel", "Assembled Wheel", "Ctrl+3"},
+                    {"UntitledMenu10", "-", ""},
+                    {"ViewTurnOver", "Turn Over", "Ctrl+T"}};
         if (menuName == "Columns")
             return {{"ColumnsInsert", "Insert", ""},   {"ColumnsDelete", "Delete", ""},
                     {"UntitledMenu0", "-", ""},        {"ColumnsSetName", "Set Name", ""},
