@@ -125,7 +125,8 @@ void VolvelleWindow::connectWheelAndTable()
             });
     connect(turning_, &WheelTurning::faceChanged, this, [this](Face face) {
         // No window hidden on the other side stays selected.
-        if (curbox_ >= 0 && curbox_ < document_.columns() && document_.box(curbox_).face != face)
+        if (view_ == LayerView::Assembled && curbox_ >= 0 && curbox_ < document_.columns()
+            && document_.box(curbox_).face != face)
             clearSelection();
         menu_.updateEnabledStates();
     });

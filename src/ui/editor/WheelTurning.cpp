@@ -170,8 +170,8 @@ bool WheelTurning::beginTurn(const QPoint &pixel, const QPointF &centre, double 
 
 void WheelTurning::turnTo(const QPoint &pixel)
 {
-    // Seen from the back the disc shows turned the other way, so the turn
-    // goes against the hand's for the disc to follow it.
+    // Seen from the back a turn of the disc shows mirrored: the hand's turn
+    // counts the other way, so the disc on screen follows the hand.
     if (turning_)
         setTurn(grabTurn_ + RowTurnSign(face()) * (pointerAngle(pixel) - grabAngle_));
 }
