@@ -53,6 +53,7 @@ WheelTurning::WheelTurning(VolvelleDocument &document, LayerRenderer &renderer, 
 void WheelTurning::contentChanged()
 {
     wheel_.invalidate();
+    documentChanged_ = true;
     // A wheel with no window on its back has no back cover to look at.
     if (face() == Face::Back && !document_.isDoubleSided())
         setFace(Face::Front);
@@ -86,6 +87,7 @@ void WheelTurning::setActive(bool active)
 {
     active_ = active;
     wheel_.invalidateFront();
+    documentChanged_ = true;
     nextRow_->setEnabled(active);
     previousRow_->setEnabled(active);
     turning_ = false;
@@ -198,12 +200,15 @@ void WheelTurning::paint(QPainter &painter, const QPoint &origin, int size, qrea
     const MakingSettings settings = document_.pageSetup().making();
     const Length diameter = settings.diameter;
     const float textScale = MakingTextScale(pixels, diameter);
-    if (!wheel_.isReady(pixels, textScale, curbox)) {
+    if (!wheel_.isReady(pixels, textScale, curbox))
         wheel_.build(renderer_, document_, pixels, textScale, curbox);
+    // The grip and the covering follow the document only: turning the wheel
+    // over, a new size or selection keeps them.
+    if (documentChanged_) {
         grip_.reset();
-        // Covering depends on the boxes and rows only, which a rebuild follows.
         covered_ = CoveredColumns(FindCoveredWindows(document_.boxes(), document_.columns(), document_.rows()),
                                   document_.columns());
+        documentChanged_ = false;
     }
     wheel_.setDevicePixelRatio(ratio);
     if (!grip_ || gripSettings_ != settings) {

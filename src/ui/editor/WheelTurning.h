@@ -76,7 +76,7 @@ private:
     LayerRenderer &renderer_;
     QWidget &canvas_;
     AssembledWheel wheel_;
-    std::optional<WheelGrip> grip_; // made again with the wheel's pictures
+    std::optional<WheelGrip> grip_; // made again after the document changed
     MakingSettings gripSettings_;
     FitReport fit_;
     std::vector<bool> covered_; // per column: its cells cover or are covered on the text disc
@@ -84,6 +84,7 @@ private:
     QShortcut *nextRow_ = nullptr;
     QShortcut *previousRow_ = nullptr;
     bool active_ = false;
+    bool documentChanged_ = true; // the grip and the covered columns are to be worked out again
     double turn_ = 0.0;
     int row_ = 0;
     int wheelRemainder_ = 0;
