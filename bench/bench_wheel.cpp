@@ -25,17 +25,20 @@ QImage whiteCanvas()
     return canvas;
 }
 
-// Turning the assembled calendar wheel on by one row per frame, against its
+// Frames of the assembled calendar wheel, one row on each, against their
 // floor in the same iterations: the ready text-disc picture drawn turned once
-// and the ready front picture over it, on the same white canvas.
-void turnOneRow(benchmark::State &state)
+// and the ready cover picture over it, on the same white canvas. With
+// `turnOver` every frame also turns the wheel to its other face, whose
+// pictures are kept once drawn.
+void timeFrames(benchmark::State &state, VolvelleDocument &document, bool turnOver)
 {
-    VolvelleDocument document;
-    Yardsticks::makeCalendar(document);
     LayerRenderer renderer(document);
     AssembledWheel wheel;
     const float textScale = MakingTextScale(wheelSize, Length());
-    wheel.build(renderer, document, wheelSize, textScale, 0);
+    for (Face face : {Face::Back, Face::Front}) {
+        wheel.setFace(face);
+        wheel.build(renderer, document, wheelSize, textScale, 0);
+    }
     const int rows = document.rows();
     int row = 0;
 
@@ -48,6 +51,8 @@ void turnOneRow(benchmark::State &state)
         frame.time([&] {
             QImage canvas = whiteCanvas();
             QPainter painter(&canvas);
+            if (turnOver)
+                wheel.setFace(OtherFace(wheel.face()));
             if (!wheel.isReady(wheelSize, textScale, 0))
                 wheel.build(renderer, document, wheelSize, textScale, 0);
             wheel.paint(painter, wheelOrigin, turn);
@@ -62,7 +67,7 @@ void turnOneRow(benchmark::State &state)
             QImage canvas = whiteCanvas();
             QPainter painter(&canvas);
             painter.translate(wheelOrigin.x() + wheelSize / 2.0, wheelOrigin.y() + wheelSize / 2.0);
-            painter.rotate(turn);
+            painter.rotate(RowTurnSign(wheel.face()) * turn);
             painter.translate(-wheelSize / 2.0, -wheelSize / 2.0);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(QPointF(0, 0), wheel.textDisc());
@@ -75,6 +80,26 @@ void turnOneRow(benchmark::State &state)
     frame.report(state);
     fill.report(state);
     floor.report(state);
+}
+
+void turnOneRow(benchmark::State &state)
+{
+    VolvelleDocument document;
+    Yardsticks::makeCalendar(document);
+    timeFrames(state, document, false);
+}
+
+// The calendar with its last three columns' windows on the back.
+void turnOverEachFrame(benchmark::State &state)
+{
+    VolvelleDocument document;
+    Yardsticks::makeCalendar(document);
+    for (int column = document.columns() / 2; column < document.columns(); ++column) {
+        Box box = document.box(column);
+        box.face = Face::Back;
+        document.setBox(column, box);
+    }
+    timeFrames(state, document, true);
 }
 
 // The check the window repeats after every change of the document.
@@ -100,6 +125,9 @@ void registerWheelBenchmarks(ResultTable &table)
     const char *const turn = "calendar/assembled_turn_516";
     Timing::configure(benchmark::RegisterBenchmark(turn, turnOneRow));
     table.addRow({"calendar 365x6", "assembled wheel, one row on, 516", turn});
+    const char *const turnOver = "calendar/assembled_turn_over_516";
+    Timing::configure(benchmark::RegisterBenchmark(turnOver, turnOverEachFrame));
+    table.addRow({"calendar 365x3+3", "assembled wheel turned over, one row on, 516", turnOver});
     const char *const check = "calendar/fit_check";
     Timing::configure(benchmark::RegisterBenchmark(check, checkEveryCell));
     table.addRow({"calendar 365x6", "fit check of every cell", check});

@@ -45,58 +45,83 @@ int AssembledWheel::nearestRow(double turnDegrees, int rows)
 
 void AssembledWheel::invalidate()
 {
-    textReady_ = false;
-    frontReady_ = false;
+    for (FacePictures &pictures : faces_) {
+        pictures.textReady = false;
+        pictures.coverReady = false;
+    }
+    listFace_.reset();
+}
+
+void AssembledWheel::invalidateFront()
+{
+    for (FacePictures &pictures : faces_)
+        pictures.coverReady = false;
+    listFace_.reset();
 }
 
 bool AssembledWheel::isReady(int size, float textScale, int curbox) const
 {
-    return textReady_ && frontReady_ && textDisc_.width() == size && front_.width() == size
-           && textScale_ == textScale && curbox_ == curbox;
+    const FacePictures &pictures = shown();
+    return pictures.textReady && pictures.coverReady && pictures.textDisc.width() == size
+           && pictures.cover.width() == size && pictures.textScale == textScale && pictures.curbox == curbox
+           && listFace_ == face_;
 }
 
 void AssembledWheel::build(LayerRenderer &renderer, const VolvelleDocument &document, int size, float textScale,
                            int curbox)
 {
-    const qreal ratio = front_.isNull() ? 1.0 : front_.devicePixelRatio();
-    if (!textReady_ || textDisc_.width() != size || textScale_ != textScale) {
-        textDisc_ = renderer.CreateTextPage(size, textScale, curbox);
-        textScale_ = textScale;
-        textReady_ = true;
+    FacePictures &pictures = shown();
+    const qreal ratio = pictures.cover.isNull() ? 1.0 : pictures.cover.devicePixelRatio();
+    if (!pictures.textReady || pictures.textDisc.width() != size || pictures.textScale != textScale) {
+        pictures.textDisc = renderer.CreateTextPage(size, textScale, curbox, face_);
+        pictures.textScale = textScale;
+        pictures.textReady = true;
+        listFace_ = face_; // the text page leaves the face's boxes in the list too
     }
-    if (frontReady_ && front_.width() == size && curbox_ == curbox)
+    if (pictures.coverReady && pictures.cover.width() == size && pictures.curbox == curbox) {
+        // Turned back to a face already drawn: only the hit-test list follows.
+        if (listFace_ != face_)
+            renderer.CreateBoxList(curbox, face_);
+        listFace_ = face_;
         return;
+    }
 
-    front_ = renderer.CreateFrontPage(size, false, curbox).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    curbox_ = curbox;
-    frontReady_ = true;
-    windows_.clear();
-    if (front_.isNull())
+    pictures.cover =
+        renderer.CreateFrontPage(size, false, curbox, face_).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    listFace_ = face_;
+    pictures.curbox = curbox;
+    pictures.coverReady = true;
+    pictures.windows.clear();
+    if (pictures.cover.isNull())
         return;
 
     TwoDConverter converter;
     converter.SetupUniformTransform(size, size);
     const PolyLineList &list = renderer.currentList();
     const int columns = std::min(document.columns(), int(document.boxes().size()));
-    windows_.resize(size_t(columns));
+    pictures.windows.resize(size_t(columns));
     for (int i = 0; i < columns; ++i) {
-        const int k = document.box(i).boxpolylinenumber;
-        if (k >= 0 && k < list.nlines)
-            windows_[size_t(i)] = pixelPolygon(*list.lines[size_t(k)], converter);
+        const Box &box = document.box(i);
+        const int k = box.boxpolylinenumber;
+        if (box.face == face_ && k >= 0 && k < list.nlines)
+            pictures.windows[size_t(i)] = pixelPolygon(*list.lines[size_t(k)], converter);
     }
 
-    QPainter painter(&front_);
+    QPainter painter(&pictures.cover);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
     painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    for (const QPolygon &window : windows_)
+    for (const QPolygon &window : pictures.windows)
         painter.drawPolygon(window);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setBrush(Qt::NoBrush);
     for (int i = 0; i < columns; ++i) {
+        const QPolygon &window = pictures.windows[size_t(i)];
+        if (window.isEmpty())
+            continue;
         const bool selected = i == curbox;
         painter.setPen(QPen(selected ? renderer.highlight() : windowEdge, selected ? 2 : 1));
-        painter.drawPolygon(windows_[size_t(i)]);
+        painter.drawPolygon(window);
     }
     painter.end();
     setDevicePixelRatio(ratio);
@@ -104,29 +129,34 @@ void AssembledWheel::build(LayerRenderer &renderer, const VolvelleDocument &docu
 
 void AssembledWheel::setDevicePixelRatio(qreal ratio)
 {
-    textDisc_.setDevicePixelRatio(ratio);
-    front_.setDevicePixelRatio(ratio);
+    for (FacePictures &pictures : faces_) {
+        if (!pictures.textDisc.isNull())
+            pictures.textDisc.setDevicePixelRatio(ratio);
+        if (!pictures.cover.isNull())
+            pictures.cover.setDevicePixelRatio(ratio);
+    }
 }
 
 void AssembledWheel::paint(QPainter &painter, const QPoint &origin, double turnDegrees,
                            const std::vector<int> &outlinedColumns) const
 {
-    if (textDisc_.isNull() || front_.isNull())
+    const FacePictures &pictures = shown();
+    if (pictures.textDisc.isNull() || pictures.cover.isNull())
         return;
-    const qreal ratio = front_.devicePixelRatio();
-    const qreal size = front_.width() / ratio;
+    const qreal ratio = pictures.cover.devicePixelRatio();
+    const qreal size = pictures.cover.width() / ratio;
     const QPointF centre = QPointF(origin) + QPointF(size / 2.0, size / 2.0);
 
     painter.save();
     painter.setClipRect(QRectF(QPointF(origin), QSizeF(size, size)));
     painter.translate(centre);
-    painter.rotate(turnDegrees);
+    painter.rotate(RowTurnSign(face_) * turnDegrees);
     painter.translate(-size / 2.0, -size / 2.0);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QPointF(0, 0), textDisc_);
+    painter.drawImage(QPointF(0, 0), pictures.textDisc);
     painter.restore();
 
-    painter.drawImage(origin, front_);
+    painter.drawImage(origin, pictures.cover);
 
     if (outlinedColumns.empty())
         return;
@@ -136,7 +166,7 @@ void AssembledWheel::paint(QPainter &painter, const QPoint &origin, double turnD
     painter.setPen(QPen(misfitEdge, 2.0 * ratio));
     painter.setBrush(Qt::NoBrush);
     for (int column : outlinedColumns)
-        if (column >= 0 && column < int(windows_.size()))
-            painter.drawPolygon(windows_[size_t(column)]);
+        if (column >= 0 && column < int(pictures.windows.size()) && !pictures.windows[size_t(column)].isEmpty())
+            painter.drawPolygon(pictures.windows[size_t(column)]);
     painter.restore();
 }

@@ -115,6 +115,11 @@ QImage LayerRenderer::CreateFrontPage(int size, bool includeCopies, int curbox, 
     return page;
 }
 
+void LayerRenderer::CreateBoxList(int curbox, Face face)
+{
+    CreatePolylineList(document_, curbox, highlight_, currentList_, face);
+}
+
 QImage LayerRenderer::CreateTextPage(int size, float textScale, int curbox, Face face)
 {
     return textPage(size, textScale, curbox, false, face);

@@ -66,6 +66,8 @@ public:
     QImage GetNamedPicture(const QString &name);
 
     const PolyLineList &currentList() const { return currentList_; }
+    // Rebuilds the list as drawing `face`'s cover would, without drawing it.
+    void CreateBoxList(int curbox, Face face);
 
     // A flag another thread may set to stop a drawing; it is looked at between
     // cells and boxes, and a stopped drawing gives a null picture.

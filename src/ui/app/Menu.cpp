@@ -168,6 +168,10 @@ void Menu::addViewMenu()
         views->addAction(action);
     }
     item(MenuCommand::ViewFrontLayer)->setChecked(true);
+
+    // Not a view of its own: the assembled wheel seen from its back.
+    addSeparator(view, "UntitledMenu10");
+    addItem(view, MenuCommand::ViewTurnOver, "ViewTurnOver", "Turn Over", "Ctrl+T")->setCheckable(true);
 }
 
 void Menu::addColumnsMenu()

@@ -29,6 +29,7 @@ enum class MenuCommand {
     EditPaste,
     EditClear,
     EditZeroAngle,
+    ViewTurnOver,
     ViewFrontLayer,
     ViewTextLayer,
     ViewAssembledWheel,

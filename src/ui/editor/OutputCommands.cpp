@@ -60,7 +60,10 @@ void OutputCommands::copyPicture()
     const int n = std::min(canvas.width(), canvas.height());
     if (n <= 0)
         return;
-    const QImage picture =
-        canvas.showingPreview() ? window_.CreateTextPage(n, 1.0f) : window_.CreateFrontPage(n, false);
+    // The side shown: the preview's side of the text disc, else the cover of the face looked at.
+    LayerRenderer &renderer = window_.renderer();
+    const QImage picture = canvas.showingPreview()
+                               ? renderer.CreateTextPage(n, 1.0f, window_.curbox(), FaceOf(canvas.previewDisc()))
+                               : renderer.CreateFrontPage(n, false, window_.curbox(), window_.shownFace());
     QApplication::clipboard()->setImage(picture);
 }

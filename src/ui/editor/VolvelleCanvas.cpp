@@ -106,7 +106,7 @@ void VolvelleCanvas::setShownFace(std::function<Face()> shownFace)
 std::optional<Disc> VolvelleCanvas::drawnDisc() const
 {
     if (showingPreview_)
-        return TextSideOf(shownFace_());
+        return previewDisc_;
     if (view_ == LayerView::Assembled && turning_)
         return std::nullopt;
     // An assembled view without its wheel shows the front.
@@ -128,9 +128,10 @@ QString VolvelleCanvas::faceNote(Disc disc, bool doubleSided)
     return QString();
 }
 
-void VolvelleCanvas::showPreviewOnce()
+void VolvelleCanvas::showPreviewOnce(Disc textSide)
 {
     showingPreview_ = true;
+    previewDisc_ = textSide;
     repaint();
 }
 

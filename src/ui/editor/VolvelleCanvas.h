@@ -41,9 +41,11 @@ public:
     // from; empty where nothing needs saying.
     static QString faceNote(Disc disc, bool doubleSided);
 
-    // The next paint shows the text layer; any later paint the front layer again.
-    void showPreviewOnce();
+    // The next paint shows a side of the text disc (the front's text layer
+    // unless told); any later paint the lasting view again.
+    void showPreviewOnce(Disc textSide = Disc::Text);
     bool showingPreview() const { return showingPreview_; }
+    Disc previewDisc() const { return previewDisc_; }
 
     // The lasting view; the assembled one is drawn and turned by `turning`.
     void setLayerView(LayerView view, WheelTurning *turning);
@@ -96,6 +98,7 @@ private:
     std::function<Face()> shownFace_;
     TwoDConverter converter_;
     bool showingPreview_ = false;
+    Disc previewDisc_ = Disc::Text;
     LayerView view_ = LayerView::Front;
     WheelTurning *turning_ = nullptr;
     bool turningWheel_ = false;

@@ -124,6 +124,13 @@ void VolvelleWindow::connectWheelAndTable()
                 if (view_ == LayerView::Text && VolvelleDocument::IsTextChange(roles))
                     redrawCanvas();
             });
+    connect(turning_, &WheelTurning::faceChanged, this, [this](Face face) {
+        // No window hidden on the other side stays selected.
+        if (view_ == LayerView::Assembled && curbox_ >= 0 && curbox_ < document_.columns()
+            && document_.box(curbox_).face != face)
+            clearSelection();
+        menu_.updateEnabledStates();
+    });
     connect(turning_, &WheelTurning::rowChanged, this, [this](int row) {
         if (view_ == LayerView::Assembled && table_->selectedRow() != row)
             table_->selectRow(row);
@@ -299,7 +306,7 @@ void VolvelleWindow::bindMenuCommands()
     bind(C::FilePageSetup, [this] { RunPageSetup(this, document_, prompts_, history_); });
     bind(C::FilePrint, [this] { outputs_->print(); });
     bind(C::FilePrintSheet, [this] { outputs_->printSheet(); });
-    bind(C::FilePreview, [this] { canvas_->showPreviewOnce(); });
+    bind(C::FilePreview, [this] { canvas_->showPreviewOnce(TextSideOf(shownFace())); });
 
     // Typing still open in a cell editor is a step once any command runs.
     bind(C::EditUndo, [this] { history_.undo(); },
@@ -316,6 +323,9 @@ void VolvelleWindow::bindMenuCommands()
     bind(C::ViewTextLayer, [this] { setLayerView(LayerView::Text); });
     bind(C::ViewAssembledWheel, [this] { setLayerView(LayerView::Assembled); });
     bind(C::ViewBackFace, [this] { setLayerView(LayerView::Back); });
+    // Only a wheel with windows on its back has a back cover to look at.
+    bind(C::ViewTurnOver, [this] { turnOver(); },
+         [this] { return view_ == LayerView::Assembled && document_.isDoubleSided(); });
 
     bind(C::ColumnsInsert, [this] { boxes_->insertColumn(); });
     bind(C::ColumnsDelete, [this] { boxes_->deleteColumn(); });
@@ -344,6 +354,23 @@ void VolvelleWindow::showStateIn(Menu &menu)
     menu.item(MenuCommand::ViewTextLayer)->setChecked(view_ == LayerView::Text);
     menu.item(MenuCommand::ViewAssembledWheel)->setChecked(view_ == LayerView::Assembled);
     menu.item(MenuCommand::ViewBackFace)->setChecked(view_ == LayerView::Back);
+    menu.item(MenuCommand::ViewTurnOver)->setChecked(view_ == LayerView::Assembled && turning_->face() == Face::Back);
+}
+
+Face VolvelleWindow::shownFace() const
+{
+    if (view_ == LayerView::Back)
+        return Face::Back;
+    return view_ == LayerView::Assembled ? turning_->face() : Face::Front;
+}
+
+void VolvelleWindow::turnOver()
+{
+    if (view_ != LayerView::Assembled)
+        return;
+    const Face face = turning_->face() == Face::Front && document_.isDoubleSided() ? Face::Back : Face::Front;
+    turning_->setFace(face);
+    menu_.updateEnabledStates();
 }
 
 void VolvelleWindow::copy()

@@ -51,9 +51,9 @@ public:
     // The lasting view of the View menu; the check marks follow the front window.
     void setLayerView(LayerView view);
     LayerView layerView() const { return view_; }
-    // The face the canvas shows: its boxes are the ones the mouse edits and
-    // where new columns go.
-    Face shownFace() const { return view_ == LayerView::Back ? Face::Back : Face::Front; }
+    // The face whose cover the canvas shows: the back while the assembled
+    // wheel is turned over, else the front.
+    Face shownFace() const;
 
     int curbox() const { return curbox_; }
     // The selected box when it is on the shown face, else -1: the canvas
@@ -111,6 +111,8 @@ private:
     // The assembled wheel and the table's selected row follow each other.
     void connectWheelAndTable();
     void copy();
+    // Turn Over: the assembled wheel seen from the other face.
+    void turnOver();
 
     Menu &menu_;
     Prompts &prompts_;

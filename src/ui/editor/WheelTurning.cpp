@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QShortcut>
+#include <QTransform>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,10 @@ WheelTurning::WheelTurning(VolvelleDocument &document, LayerRenderer &renderer, 
 void WheelTurning::contentChanged()
 {
     wheel_.invalidate();
+    documentChanged_ = true;
+    // A wheel with no window on its back has no back cover to look at.
+    if (face() == Face::Back && !document_.isDoubleSided())
+        setFace(Face::Front);
     const int rows = document_.rows();
     if (row_ >= rows)
         showRow(std::max(0, rows - 1));
@@ -64,10 +69,25 @@ void WheelTurning::contentChanged()
         canvas_.update();
 }
 
+void WheelTurning::setFace(Face face)
+{
+    if (face == wheel_.face())
+        return;
+    wheel_.setFace(face);
+    // A drag under way keeps the hand on the disc as it was seen.
+    turning_ = false;
+    label_->setText(rowCaption());
+    label_->adjustSize();
+    if (active_)
+        canvas_.update();
+    emit faceChanged(face);
+}
+
 void WheelTurning::setActive(bool active)
 {
     active_ = active;
     wheel_.invalidateFront();
+    documentChanged_ = true;
     nextRow_->setEnabled(active);
     previousRow_->setEnabled(active);
     turning_ = false;
@@ -79,9 +99,11 @@ void WheelTurning::setActive(bool active)
 
 QString WheelTurning::rowCaption() const
 {
+    // Turned over, the caption says so: the back cover may look much like the front.
+    const QString side = face() == Face::Back ? QStringLiteral(", seen from the back") : QString();
     if (document_.rows() <= 0)
-        return QStringLiteral("No rows");
-    return QStringLiteral("Row %1 of %2").arg(row_ + 1).arg(document_.rows());
+        return QStringLiteral("No rows") + side;
+    return QStringLiteral("Row %1 of %2").arg(row_ + 1).arg(document_.rows()) + side;
 }
 
 void WheelTurning::setTurn(double degrees)
@@ -150,8 +172,10 @@ bool WheelTurning::beginTurn(const QPoint &pixel, const QPointF &centre, double 
 
 void WheelTurning::turnTo(const QPoint &pixel)
 {
+    // Seen from the back a turn of the disc shows mirrored: the hand's turn
+    // counts the other way, so the disc on screen follows the hand.
     if (turning_)
-        setTurn(grabTurn_ + pointerAngle(pixel) - grabAngle_);
+        setTurn(grabTurn_ + RowTurnSign(face()) * (pointerAngle(pixel) - grabAngle_));
 }
 
 void WheelTurning::endTurn()
@@ -176,12 +200,15 @@ void WheelTurning::paint(QPainter &painter, const QPoint &origin, int size, qrea
     const MakingSettings settings = document_.pageSetup().making();
     const Length diameter = settings.diameter;
     const float textScale = MakingTextScale(pixels, diameter);
-    if (!wheel_.isReady(pixels, textScale, curbox)) {
+    if (!wheel_.isReady(pixels, textScale, curbox))
         wheel_.build(renderer_, document_, pixels, textScale, curbox);
+    // The grip and the covering follow the document only: turning the wheel
+    // over, a new size or selection keeps them.
+    if (documentChanged_) {
         grip_.reset();
-        // Covering depends on the boxes and rows only, which a rebuild follows.
         covered_ = CoveredColumns(FindCoveredWindows(document_.boxes(), document_.columns(), document_.rows()),
                                   document_.columns());
+        documentChanged_ = false;
     }
     wheel_.setDevicePixelRatio(ratio);
     if (!grip_ || gripSettings_ != settings) {
@@ -191,6 +218,7 @@ void WheelTurning::paint(QPainter &painter, const QPoint &origin, int size, qrea
     const QPointF centre = QPointF(origin) + QPointF(size / 2.0, size / 2.0);
     const double pixelsPerMm = size / settings.frontDiameterMm();
 
+    // The wheel leaves out the windows not on the face shown.
     std::vector<int> outlined;
     for (int column = 0; column < document_.columns(); ++column)
         if ((column < int(covered_.size()) && covered_[size_t(column)])
@@ -201,6 +229,11 @@ void WheelTurning::paint(QPainter &painter, const QPoint &origin, int size, qrea
     paintGripOver(painter, centre, pixelsPerMm);
 }
 
+double WheelTurning::shownTurn() const
+{
+    return RowTurnSign(face()) * turn_;
+}
+
 void WheelTurning::paintRing(QPainter &painter, const QPointF &centre, double pixelsPerMm) const
 {
     if (!grip_ || grip_->textRadiusMm() <= grip_->frontRadiusMm())
@@ -208,7 +241,7 @@ void WheelTurning::paintRing(QPainter &painter, const QPointF &centre, double pi
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(centre);
-    painter.rotate(turn_);
+    painter.rotate(shownTurn());
     painter.scale(pixelsPerMm, pixelsPerMm);
     // Only outside the front disc, over the text disc picture's square corners.
     QPainterPath ring;
@@ -219,7 +252,7 @@ void WheelTurning::paintRing(QPainter &painter, const QPointF &centre, double pi
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(QPointF(0, 0), grip_->textRadiusMm(), grip_->textRadiusMm());
     painter.setClipPath(ring);
-    grip_->paintTextMarks(painter);
+    grip_->paintMarks(painter, TextSideOf(face()));
     painter.restore();
 }
 
@@ -232,22 +265,25 @@ void WheelTurning::paintGripOver(QPainter &painter, const QPointF &centre, doubl
     painter.translate(centre);
     painter.scale(pixelsPerMm, pixelsPerMm);
     if (!grip_->notchAngles().isEmpty()) {
+        // The back cover's notches lie where the front's do, seen mirrored.
+        const QPainterPath rim = face() == Face::Back ? QTransform::fromScale(-1, 1).map(grip_->frontRim())
+                                                      : grip_->frontRim();
         // Through the notches the text disc shows, turned with its marks.
         QPainterPath disc;
         disc.addEllipse(QPointF(0, 0), grip_->frontRadiusMm(), grip_->frontRadiusMm());
-        const QPainterPath notches = disc.subtracted(grip_->frontRim());
+        const QPainterPath notches = disc.subtracted(rim);
         painter.save();
         painter.setClipPath(notches);
-        painter.rotate(turn_);
+        painter.rotate(shownTurn());
         const QImage &text = wheel_.textDisc();
         const double mm = 2.0 * grip_->frontRadiusMm();
         painter.drawImage(QRectF(-mm / 2, -mm / 2, mm, mm), text);
-        grip_->paintTextMarks(painter);
+        grip_->paintMarks(painter, TextSideOf(face()));
         painter.restore();
         painter.setPen(QPen(Qt::darkGray, 0));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(grip_->frontRim());
+        painter.drawPath(rim);
     }
-    grip_->paintFrontMarks(painter);
+    grip_->paintMarks(painter, CoverOf(face()));
     painter.restore();
 }

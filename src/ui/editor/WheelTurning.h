@@ -18,8 +18,9 @@ class VolvelleDocument;
 
 // The assembled view's wheel on one canvas: which row shows in the windows,
 // turning by keys, the mouse wheel and dragging on the disc, the "Row 5 of
-// 12" label in the canvas's corner, and the drawn pictures (redrawn only when
-// the document or the canvas size changes, never for a turn).
+// 12" label in the canvas's corner, which face is looked at, and the drawn
+// pictures (redrawn only when the document or the canvas size changes, never
+// for a turn or for turning the wheel over).
 class WheelTurning : public QObject
 {
     Q_OBJECT
@@ -31,6 +32,9 @@ public:
     void setActive(bool active);
 
     int row() const { return row_; }
+    // Turns the wheel over: the same disc at the same row, seen from `face`.
+    void setFace(Face face);
+    Face face() const { return wheel_.face(); }
     // Turns the text disc so that row shows (clamped to the rows there are).
     void showRow(int row);
     // Turns by whole rows, wrapping round the wheel.
@@ -54,6 +58,8 @@ public:
 
 signals:
     void rowChanged(int row);
+    // The wheel was turned over, by a command or because its back went away.
+    void faceChanged(Face face);
 
 private:
     void contentChanged();
@@ -63,12 +69,14 @@ private:
     void paintRing(QPainter &painter, const QPointF &centre, double pixelsPerMm) const;
     void paintGripOver(QPainter &painter, const QPointF &centre, double pixelsPerMm) const;
     double pointerAngle(const QPoint &pixel) const;
+    // The disc's turn on screen, clockwise, as seen from the face shown.
+    double shownTurn() const;
 
     VolvelleDocument &document_;
     LayerRenderer &renderer_;
     QWidget &canvas_;
     AssembledWheel wheel_;
-    std::optional<WheelGrip> grip_; // made again with the wheel's pictures
+    std::optional<WheelGrip> grip_; // made again after the document changed
     MakingSettings gripSettings_;
     FitReport fit_;
     std::vector<bool> covered_; // per column: its cells cover or are covered on the text disc
@@ -76,6 +84,7 @@ private:
     QShortcut *nextRow_ = nullptr;
     QShortcut *previousRow_ = nullptr;
     bool active_ = false;
+    bool documentChanged_ = true; // the grip and the covered columns are to be worked out again
     double turn_ = 0.0;
     int row_ = 0;
     int wheelRemainder_ = 0;

@@ -17,8 +17,13 @@
 #include <QPushButton>
 
 namespace {
-const QString kFrontLayer = QStringLiteral("Export Front Layer");
-const QString kTextLayer = QStringLiteral("Export Text Layer");
+
+QString DefaultFileName(Disc disc)
+{
+    // "Back Text Layer" gives "backtextlayer.jpg".
+    return LayerName(disc).remove(QLatin1Char(' ')).toLower() + QStringLiteral(".jpg");
+}
+
 } // namespace
 
 ExportDialog::ExportDialog(VolvelleDocument &document, LayerRenderer &renderer, int curbox, Prompts &prompts,
@@ -43,7 +48,7 @@ ExportDialog::ExportDialog(VolvelleDocument &document, LayerRenderer &renderer, 
 
     ExportWhat = new QComboBox(this);
     ExportWhat->setObjectName(QStringLiteral("ExportWhat"));
-    ExportWhat->addItems({kFrontLayer, kTextLayer});
+    offerLayers(*ExportWhat, QStringLiteral("Export"));
     ExportWhat->setGeometry(53, 63, 204, 20);
 
     CancelButton = new QPushButton(QStringLiteral("Done"), this);
@@ -63,9 +68,8 @@ ExportDialog::ExportDialog(VolvelleDocument &document, LayerRenderer &renderer, 
 
 void ExportDialog::ExportButton_Action()
 {
-    const Disc disc =
-        ExportWhat->currentText().compare(kFrontLayer, Qt::CaseInsensitive) == 0 ? Disc::Front : Disc::Text;
-    const QString defaultName = disc == Disc::Front ? QStringLiteral("frontlayer.jpg") : QStringLiteral("textlayer.jpg");
+    const Disc disc = chosenDisc(*ExportWhat);
+    const QString defaultName = DefaultFileName(disc);
 
     const int pixels = ParseImageSize(NPixels->text());
     if (!IsValidImageSize(pixels)) {
@@ -87,7 +91,7 @@ void ExportDialog::ExportButton_Action()
         prompts_.showMessage(this, OutputFileMessage(path, whyNot));
         return;
     }
-    if (disc == Disc::Text) // only the text disc draws picture cells
+    if (!IsCover(disc)) // only the text disc draws picture cells
         TellUnreadPictures(this, prompts_, document_);
 }
 

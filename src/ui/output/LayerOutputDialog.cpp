@@ -1,11 +1,35 @@
 #include "ui/output/LayerOutputDialog.h"
 
+#include "core/document/VolvelleDocument.h"
 #include "core/render/LayerJob.h"
 #include "ui/output/OutputCommand.h"
 #include "ui/output/RenderProgressDialog.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+
+std::vector<Disc> OutputDiscs(const VolvelleDocument &document)
+{
+    if (document.isDoubleSided())
+        return std::vector<Disc>(std::begin(AllDiscs), std::end(AllDiscs));
+    return std::vector<Disc>(std::begin(FrontFaceDiscs), std::end(FrontFaceDiscs));
+}
+
+QString LayerName(Disc disc)
+{
+    switch (disc) {
+    case Disc::Front:
+        return QStringLiteral("Front Layer");
+    case Disc::Text:
+        return QStringLiteral("Text Layer");
+    case Disc::Back:
+        return QStringLiteral("Back Layer");
+    case Disc::TextBack:
+        return QStringLiteral("Back Text Layer");
+    }
+    return QString();
+}
 
 LayerOutputDialog::LayerOutputDialog(VolvelleDocument &document, LayerRenderer &renderer, int curbox,
                                      Prompts &prompts, QWidget *parent)
@@ -19,6 +43,17 @@ LayerOutputDialog::LayerOutputDialog(VolvelleDocument &document, LayerRenderer &
     QFont font = QApplication::font();
     font.setPointSize(12);
     setFont(font);
+}
+
+void LayerOutputDialog::offerLayers(QComboBox &list, const QString &verb) const
+{
+    for (Disc disc : OutputDiscs(document_))
+        list.addItem(verb + QLatin1Char(' ') + LayerName(disc), int(disc));
+}
+
+Disc LayerOutputDialog::chosenDisc(const QComboBox &list)
+{
+    return Disc(list.currentData().toInt());
 }
 
 QImage LayerOutputDialog::renderLayer(Disc disc, int size, float textScale)

@@ -17,11 +17,13 @@ bool PrintLayer(QPrinter &printer, LayerRenderer &renderer, Disc disc, int quali
         [&](Disc shown, int size, float scale) {
             switch (shown) {
             case Disc::Front:
-                return renderer.CreateFrontPage(size, false, curbox);
+            case Disc::Back:
+                return renderer.CreateFrontPage(size, false, curbox, FaceOf(shown));
             case Disc::Text:
+            case Disc::TextBack:
                 break;
             }
-            return renderer.CreateTextPage(size, scale, curbox);
+            return renderer.CreateTextPage(size, scale, curbox, FaceOf(shown));
         },
         disc, qualityIndex);
 }

@@ -10,10 +10,6 @@
 #include <QPrinter>
 #include <QPushButton>
 
-namespace {
-const QString kFrontLayer = QStringLiteral("Print Front Layer");
-} // namespace
-
 PrintWindow::PrintWindow(VolvelleDocument &document, LayerRenderer &renderer, int curbox, Prompts &prompts,
                          QWidget *parent)
     : LayerOutputDialog(document, renderer, curbox, prompts, parent)
@@ -23,7 +19,7 @@ PrintWindow::PrintWindow(VolvelleDocument &document, LayerRenderer &renderer, in
 
     PrintWhat = new QComboBox(this);
     PrintWhat->setObjectName(QStringLiteral("PrintWhat"));
-    PrintWhat->addItems({kFrontLayer, QStringLiteral("Print Text Layer")});
+    offerLayers(*PrintWhat, QStringLiteral("Print"));
     PrintWhat->setGeometry(48, 21, 204, 20);
 
     Quality = new QComboBox(this);
@@ -54,8 +50,7 @@ void PrintWindow::PrintButton_Action()
     if (!prompts_.runPrintDialog(this, printer))
         return;
 
-    const Disc disc =
-        PrintWhat->currentText().compare(kFrontLayer, Qt::CaseInsensitive) == 0 ? Disc::Front : Disc::Text;
+    const Disc disc = chosenDisc(*PrintWhat);
     const auto render = [this](Disc shown, int size, float scale) { return renderLayer(shown, size, scale); };
     if (!PrintLayer(printer, render, disc, Quality->currentIndex()) && !renderCancelled()) {
         const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();

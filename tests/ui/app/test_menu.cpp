@@ -126,7 +126,9 @@ class MenuTest : public QObject
             return {{"ViewFrontLayer", "Front Layer", "Ctrl+1"},
                     {"ViewTextLayer", "Text Layer", "Ctrl+2"},
                     {"ViewAssembledWheel", "Assembled Wheel", "Ctrl+3"},
-                    {"ViewBackFace", "Back Face", "Ctrl+4"}};
+                    {"ViewBackFace", "Back Face", "Ctrl+4"},
+                    {"UntitledMenu10", "-", ""},
+                    {"ViewTurnOver", "Turn Over", "Ctrl+T"}};
         if (menuName == "Columns")
             return {{"ColumnsInsert", "Insert", ""},   {"ColumnsDelete", "Delete", ""},
                     {"UntitledMenu0", "-", ""},        {"ColumnsSetName", "Set Name", ""},

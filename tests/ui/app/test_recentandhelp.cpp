@@ -158,6 +158,7 @@ private slots:
         // The views and the outputs for making are explained by their menu names.
         for (MenuCommand item : {MenuCommand::ViewFrontLayer, MenuCommand::ViewTextLayer, MenuCommand::ViewAssembledWheel,
                                  MenuCommand::ViewBackFace, MenuCommand::ColumnsMoveToOtherFace,
+                                 MenuCommand::ViewTurnOver,
                                  MenuCommand::FileExportForMaking, MenuCommand::FilePrintSheet}) {
             const QString name = menu->item(item)->text().remove(QLatin1Char('&')).remove(QChar(0x2026));
             QVERIFY2(browser.toPlainText().contains(name), qPrintable(name));

@@ -97,6 +97,30 @@ inline int clearlyDifferentPixels(const QImage &a, const QImage &b)
     return count;
 }
 
+// A double-sided wheel: fillWithText's window on the front and a second,
+// wider window with other text on the back, so that each face's layers
+// differ clearly from the other's.
+inline void fillDoubleSided(VolvelleDocument &document)
+{
+    fillWithText(document);
+    DocumentContents contents = document.contents();
+    Box back = contents.boxes.front();
+    back.boxx = -0.2f;
+    back.boxy = 0.35f;
+    back.boxdx = 0.6f;
+    back.boxdy = 0.15f;
+    back.face = Face::Back;
+    contents.boxes.push_back(back);
+    contents.headings.append(QStringLiteral("Back"));
+    const QStringList texts = {QStringLiteral("####@@@@"), QStringLiteral("@@@@####"), QStringLiteral("%%%%%%%%")};
+    for (int row = 0; row < int(contents.rows.size()); ++row) {
+        while (contents.rows[size_t(row)].size() < 1)
+            contents.rows[size_t(row)].append(QString());
+        contents.rows[size_t(row)].append(texts.value(row));
+    }
+    document.replaceContents(contents, QImage());
+}
+
 // A wheel whose text takes long to draw: many rows of text in a large box.
 inline void fillWithManyRows(VolvelleDocument &document)
 {

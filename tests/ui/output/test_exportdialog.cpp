@@ -2,6 +2,7 @@
 
 #include "core/document/VolvelleDocument.h"
 #include "ui/output/ExportDialog.h"
+#include "core/render/LayerJob.h"
 #include "core/render/LayerRenderer.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ private slots:
     void exportsTwiceWithoutClosing();
     void exportedLayerAndTextScale_data();
     void exportedLayerAndTextScale();
+    void doubleSidedOffersAndExportsTheBackLayers_data();
+    void doubleSidedOffersAndExportsTheBackLayers();
     void refusesSizesOutsideTheRange_data();
     void refusesSizesOutsideTheRange();
     void cancelledSaveWritesNothing();
@@ -145,6 +148,57 @@ void TestExportDialog::exportedLayerAndTextScale()
     const int offRight = clearlyDifferentPixels(exported, right);
     const int offWrong = clearlyDifferentPixels(exported, wrong);
     QVERIFY2(offRight < 20 && offWrong > 200,
+             qPrintable(QStringLiteral("%1 pixels off the right render, %2 off the wrong one").arg(offRight).arg(offWrong)));
+}
+
+void TestExportDialog::doubleSidedOffersAndExportsTheBackLayers_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("disc");
+    QTest::addColumn<int>("otherFace"); // the same kind of disc on the other face
+
+    QTest::newRow("front") << 0 << "Export Front Layer" << "frontlayer.jpg" << int(Disc::Front) << int(Disc::Back);
+    QTest::newRow("text") << 1 << "Export Text Layer" << "textlayer.jpg" << int(Disc::Text) << int(Disc::TextBack);
+    QTest::newRow("back") << 2 << "Export Back Layer" << "backlayer.jpg" << int(Disc::Back) << int(Disc::Front);
+    QTest::newRow("back text") << 3 << "Export Back Text Layer" << "backtextlayer.jpg" << int(Disc::TextBack)
+                               << int(Disc::Text);
+}
+
+void TestExportDialog::doubleSidedOffersAndExportsTheBackLayers()
+{
+    QFETCH(int, index);
+    QFETCH(QString, item);
+    QFETCH(QString, fileName);
+    QFETCH(int, disc);
+    QFETCH(int, otherFace);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    VolvelleDocument document;
+    fillDoubleSided(document);
+    LayerRenderer renderer(document);
+    ScriptedOutputPrompts prompts;
+    prompts.saveAnswers = {dir.filePath("layer.jpg")};
+
+    ExportDialog dialog(document, renderer, -1, prompts);
+    dialog.show();
+    auto *what = dialog.findChild<QComboBox *>("ExportWhat");
+    QCOMPARE(what->count(), 4);
+    QCOMPARE(what->currentIndex(), 0);
+    what->setCurrentIndex(index);
+    QCOMPARE(what->currentText(), item);
+    dialog.findChild<QLineEdit *>("NPixels")->setText("600");
+    QTest::mouseClick(dialog.findChild<QPushButton *>("ExportButton"), Qt::LeftButton);
+
+    QCOMPARE(prompts.messages, QStringList());
+    QCOMPARE(prompts.saveRequests.value(0).second, fileName);
+    const QImage exported(dir.filePath("layer.jpg"));
+    const LayerJob job = LayerJob::from(document, renderer, -1);
+    const int offRight = clearlyDifferentPixels(exported, job.renderDisc(Disc(disc), 600, 1.0f));
+    const int offWrong = clearlyDifferentPixels(exported, job.renderDisc(Disc(otherFace), 600, 1.0f));
+    QVERIFY2(offRight >= 0 && offRight < 20 && offWrong > 200,
              qPrintable(QStringLiteral("%1 pixels off the right render, %2 off the wrong one").arg(offRight).arg(offWrong)));
 }
 

@@ -1,8 +1,10 @@
 #include "OutputTestSupport.h"
 
 #include "core/document/VolvelleDocument.h"
+#include "core/render/LayerJob.h"
 #include "core/render/LayerRenderer.h"
 #include "core/render/OutputRules.h"
+#include "ui/output/OutputCommand.h"
 #include "ui/output/PrintCommand.h"
 #include "ui/output/PrintWindow.h"
 #include "support/ScopedFileSizeLimit.h"
@@ -104,6 +106,7 @@ private slots:
     void reportsAPrinterThatCannotStart();
     void windowStartsAtFrontLayerAndLowQuality();
     void windowPrintsTwiceWithTheDocumentsPageSetup();
+    void doubleSidedWindowPrintsTheBackLayers();
     void cancelledPrintDialogPrintsNothing();
     void cancelledDrawingPrintsNothing();
     void printToAFullDiskKeepsTheOldFile();
@@ -264,6 +267,62 @@ void TestPrintCommand::windowPrintsTwiceWithTheDocumentsPageSetup()
     QCOMPARE(document.printerInfo(), QString::fromLatin1(kLetterHalfInch));
     QVERIFY(!document.modified());
     QVERIFY(!QApplication::overrideCursor());
+}
+
+// A double-sided document lists its back layers after the two of a
+// front-only one, and prints each as its own disc.
+void TestPrintCommand::doubleSidedWindowPrintsTheBackLayers()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    VolvelleDocument document;
+    fillDoubleSided(document);
+    document.setPrinterInfo(QString::fromLatin1(kLetterHalfInch));
+    LayerRenderer renderer(document);
+    ScriptedOutputPrompts prompts;
+    int jobs = 0;
+    prompts.printDialog = [&](QPrinter &printer) {
+        printToPdf(printer, dir.filePath(QStringLiteral("job%1.pdf").arg(++jobs)));
+        return true;
+    };
+
+    PrintWindow window(document, renderer, -1, prompts);
+    window.show();
+    auto *what = window.findChild<QComboBox *>("PrintWhat");
+    QStringList items;
+    for (int i = 0; i < what->count(); ++i)
+        items << what->itemText(i);
+    QCOMPARE(items, QStringList({"Print Front Layer", "Print Text Layer", "Print Back Layer", "Print Back Text Layer"}));
+    window.findChild<QComboBox *>("Quality")->setCurrentIndex(0); // 540 pixels, text at scale 1
+
+    const LayerJob job = LayerJob::from(document, renderer, -1);
+    const struct { int index; Disc disc; Disc otherFace; } cases[] = {
+        {2, Disc::Back, Disc::Front},
+        {3, Disc::TextBack, Disc::Text},
+    };
+    for (const auto &c : cases) {
+        what->setCurrentIndex(c.index);
+        QTest::mouseClick(window.findChild<QPushButton *>("PrintButton"), Qt::LeftButton);
+        const PdfSummary pdf = readPdf(dir.filePath(QStringLiteral("job%1.pdf").arg(jobs)));
+        QCOMPARE(pdf.pages, 1);
+        QCOMPARE(pdf.imageWidths, QList<int>{540});
+        const int offRight = clearlyDifferentPixels(pdf.firstImage, job.renderDisc(c.disc, 540, 1.0f));
+        const int offWrong = clearlyDifferentPixels(pdf.firstImage, job.renderDisc(c.otherFace, 540, 1.0f));
+        QVERIFY2(offRight >= 0 && offRight < 20 && offWrong > 200,
+                 qPrintable(QStringLiteral("%1: %2 pixels off the right render, %3 off the wrong one")
+                                .arg(c.index).arg(offRight).arg(offWrong)));
+    }
+    QCOMPARE(jobs, 2);
+    QVERIFY(prompts.messages.isEmpty());
+
+    // Printing straight from the renderer draws the back cover as seen from the back.
+    QPrinter printer(QPrinter::HighResolution);
+    printToPdf(printer, dir.filePath("direct.pdf"));
+    LoadPrinterSettings(printer, document.printerInfo());
+    QVERIFY(PrintLayer(printer, renderer, Disc::Back, 0, -1));
+    const QImage printed = readPdf(dir.filePath("direct.pdf")).firstImage;
+    const int offRight = clearlyDifferentPixels(printed, job.renderDisc(Disc::Back, 540, 1.0f));
+    QVERIFY2(offRight >= 0 && offRight < 20, qPrintable(QString::number(offRight)));
 }
 
 void TestPrintCommand::cancelledPrintDialogPrintsNothing()
