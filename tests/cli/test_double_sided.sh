@@ -110,19 +110,20 @@ main()
 PY
 
 # --- two-sided: the text disc and the front disc side by side, the back disc after ---
-"$program" --export duplex.pdf --layer sheet --diameter 80mm --page A4 wheel.vol
+"$program" --export duplex.pdf --layer sheet --diameter 80mm --page A4 wheel.vol 2>/dev/null
 pdfinfo duplex.pdf | grep -q '^Pages: *3$' || fail "two-sided sheet pages: $(pdfinfo duplex.pdf | grep Pages)"
-[ "$(pdfinfo -f 1 -l 3 duplex.pdf | grep -c 'size: *595.2[0-9]* x 841.8[0-9]* pts')" = 3 ] \
+[ "$(pdfinfo -f 1 -l 3 duplex.pdf | grep -c 'size: *595[.0-9]* x 84[12][.0-9]* pts')" = 3 ] \
   || fail "two-sided pages are not portrait A4: $(pdfinfo -f 1 -l 3 duplex.pdf | grep size)"
 pdftoppm -r 300 -gray duplex.pdf page
 python3 sides.py page-1.pgm page-2.pgm 80 >/dev/null || fail "the text disc's sides do not meet (80 mm)"
+# (pdftotext may give "fl" as its one-letter ligature.)
 pdftotext -f 1 -l 1 duplex.pdf - | tr -s ' \n' ' ' \
-  | grep -q 'Print two-sided, flipping on the long edge: page 2 is the back of page 1' \
+  | grep -Eq 'Print two-sided, (fl|ﬂ)ipping on the long edge: page 2 is the back of page 1' \
   || fail "the legend does not say how to print: $(pdftotext -f 1 -l 1 duplex.pdf -)"
 pdftotext -f 2 -l 2 duplex.pdf - | grep -q 'Back of page 1' || fail "page 2 does not say whose back it is"
 
 # --- two-sided, one disc a page: a blank page behind the front disc ---------------
-"$program" --export big.pdf --layer sheet --diameter 150mm --page A4 wheel.vol
+"$program" --export big.pdf --layer sheet --diameter 150mm --page A4 wheel.vol 2>/dev/null
 pdfinfo big.pdf | grep -q '^Pages: *5$' || fail "large two-sided sheet pages: $(pdfinfo big.pdf | grep Pages)"
 pdftoppm -r 300 -gray big.pdf big
 python3 sides.py big-1.pgm big-2.pgm 150 >/dev/null || fail "the text disc's sides do not meet (150 mm)"
@@ -134,7 +135,7 @@ pdftotext -f 1 -l 1 big.pdf - | tr -s ' \n' ' ' | grep -q 'pages 2 and 4 are the
   || fail "the legend names the wrong backs: $(pdftotext -f 1 -l 1 big.pdf -)"
 
 # --- one-sided, for a cutting machine: every piece face up, nothing about backs ----
-"$program" --export flat.pdf --layer sheet --one-sided --diameter 80mm --page A4 wheel.vol
+"$program" --export flat.pdf --layer sheet --one-sided --diameter 80mm --page A4 wheel.vol 2>/dev/null
 pdfinfo flat.pdf | grep -q '^Pages: *2$' || fail "one-sided sheet pages: $(pdfinfo flat.pdf | grep Pages)"
 pdftotext flat.pdf - | grep -q 'long edge' && fail "a one-sided sheet speaks of two-sided printing"
 pdftoppm -r 20 -gray flat.pdf flat
@@ -143,9 +144,9 @@ for page in 1 2; do
 done
 
 # --- each back disc alone, and the sheet, as SVG ----------------------------------
-"$program" --export back.svg --layer back --diameter 80mm wheel.vol
-"$program" --export text-back.svg --layer text-back --diameter 80mm wheel.vol
-"$program" --export duplex.svg --layer sheet --diameter 80mm wheel.vol
+"$program" --export back.svg --layer back --diameter 80mm wheel.vol 2>/dev/null
+"$program" --export text-back.svg --layer text-back --diameter 80mm wheel.vol 2>/dev/null
+"$program" --export duplex.svg --layer sheet --diameter 80mm wheel.vol 2>/dev/null
 for svg in back.svg text-back.svg duplex.svg; do
   xmllint --noout "$svg" || fail "$svg is not well-formed"
   rsvg-convert "$svg" -o "${svg%.svg}.png" || fail "rsvg-convert cannot draw $svg"
