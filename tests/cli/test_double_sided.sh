@@ -138,6 +138,8 @@ pdftotext -f 1 -l 1 big.pdf - | tr -s ' \n' ' ' | grep -q 'pages 2 and 4 are the
 "$program" --export flat.pdf --layer sheet --one-sided --diameter 80mm --page A4 wheel.vol 2>/dev/null
 pdfinfo flat.pdf | grep -q '^Pages: *2$' || fail "one-sided sheet pages: $(pdfinfo flat.pdf | grep Pages)"
 pdftotext flat.pdf - | grep -q 'long edge' && fail "a one-sided sheet speaks of two-sided printing"
+pdftotext -f 2 -l 2 flat.pdf - | tr -s ' \n' ' ' | grep -q 'pivot holes and row 1 marks together' \
+  || fail "the one-sided sheet does not say how its text disc's sides go together"
 pdftoppm -r 20 -gray flat.pdf flat
 for page in 1 2; do
   [ "$(convert flat-$page.pgm -format '%[fx:minima]' info:)" = 1 ] && fail "one-sided page $page is blank"

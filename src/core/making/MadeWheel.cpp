@@ -101,6 +101,15 @@ QString TwoSidedNote(const std::vector<MadePage> &pages)
     return QStringLiteral("Print two-sided, flipping on the long edge: %1").arg(which);
 }
 
+QString GlueNote(bool marksShown)
+{
+    // Seen from the back a point at (x, y) is at (-x, y): the text disc is
+    // turned over sideways, and both pieces stay upright.
+    return marksShown ? QStringLiteral("Glue the text disc's back behind it: pivot holes and row 1 marks together")
+                      : QStringLiteral("Glue the text disc's back behind it, turned over sideways: pivot holes "
+                                       "together, both upright");
+}
+
 QString DoesNotFitMessage(const MakingSettings &settings, MadeLayer layer, SheetPlan plan)
 {
     const QString page = settings.pageName == QLatin1String("Custom")
@@ -239,13 +248,18 @@ void MadeWheel::paintSheetMarks(PageTarget &target, const std::vector<MadePage> 
     drawLabel(target, QPointF(x + kScaleBarMm + 25, y - 5), documentName(document_));
     if (!grip_.marksShown())
         drawLabel(target, QPointF(x + kScaleBarMm + 25, y - 1), grip_.legendNote());
-    // A two-sided sheet's foot is a line taller: how to print it, and on a
-    // back page whose back it is.
-    const QString twoSided = page.backOfPrevious ? QStringLiteral("Back of page %1").arg(index)
-                             : index == 0        ? TwoSidedNote(pages)
-                                                 : QString();
-    if (!twoSided.isEmpty())
-        drawLabel(target, QPointF(x, y - 9), twoSided, 520);
+    // A double-sided wheel's foot is a line taller: how to print it, on a
+    // back page whose back it is, and beside a text disc's back of its own
+    // how to put it behind the text disc.
+    QString note = page.backOfPrevious ? QStringLiteral("Back of page %1").arg(index)
+                   : index == 0        ? TwoSidedNote(pages)
+                                       : QString();
+    for (const PlacedDisc &placed : page.discs) {
+        if (plan_ == SheetPlan::OneSided && placed.disc == Disc::TextBack)
+            note = GlueNote(grip_.marksShown());
+    }
+    if (!note.isEmpty())
+        drawLabel(target, QPointF(x, y - 9), note, 520);
 }
 
 QByteArray MadeWheel::svg(MadeLayer layer)

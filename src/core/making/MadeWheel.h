@@ -37,6 +37,9 @@ SheetPlan SheetPlanFor(const VolvelleDocument &document, bool oneSided);
 
 // The sheet's legend line about two-sided printing (empty for other plans).
 QString TwoSidedNote(const std::vector<MadePage> &pages);
+// The one-sided sheet's legend line beside the text disc's back: how to glue
+// it behind the text disc, by the row 1 marks when `marksShown`.
+QString GlueNote(bool marksShown);
 
 // The wheel ready to make: a disc or the sheet of both at the settings'
 // diameter, drawn through the layer renderer's made layers with the grip's

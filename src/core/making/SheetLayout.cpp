@@ -6,7 +6,7 @@ namespace {
 
 double footOf(SheetPlan plan)
 {
-    return plan == SheetPlan::TwoSided ? kTwoSidedFootMm : kSheetFootMm;
+    return plan == SheetPlan::FrontFace ? kSheetFootMm : kDoubleSidedFootMm;
 }
 
 QSizeF portrait(const QSizeF &page)
@@ -52,19 +52,20 @@ MadePage oneDisc(const QSizeF &page, Disc disc, double diameter, bool marks, dou
 
 // A cover and a side of the text disc side by side on one page (landscape
 // when only that fits), else one a page.
-void addPair(std::vector<MadePage> &pages, const QSizeF &pageMm, Disc cover, Disc text, const DiscSizes &discs)
+void addPair(std::vector<MadePage> &pages, const QSizeF &pageMm, Disc cover, Disc text, const DiscSizes &discs,
+             double foot)
 {
-    if (sideBySideFits(pageMm, discs.mm(cover), discs.mm(text), kSheetFootMm)) {
-        pages.push_back(sideBySide(pageMm, cover, text, discs, kSheetFootMm));
+    if (sideBySideFits(pageMm, discs.mm(cover), discs.mm(text), foot)) {
+        pages.push_back(sideBySide(pageMm, cover, text, discs, foot));
         return;
     }
     const QSizeF landscape = pageMm.transposed();
-    if (sideBySideFits(landscape, discs.mm(cover), discs.mm(text), kSheetFootMm)) {
-        pages.push_back(sideBySide(landscape, cover, text, discs, kSheetFootMm));
+    if (sideBySideFits(landscape, discs.mm(cover), discs.mm(text), foot)) {
+        pages.push_back(sideBySide(landscape, cover, text, discs, foot));
         return;
     }
     for (const Disc disc : {cover, text})
-        pages.push_back(oneDisc(pageMm, disc, discs.mm(disc), true));
+        pages.push_back(oneDisc(pageMm, disc, discs.mm(disc), true, foot));
 }
 
 // The page on the back of `front` once the paper is turned over along its
@@ -83,7 +84,7 @@ MadePage backOf(const MadePage &front, std::vector<PlacedDisc> discs, bool marks
 // the other as the printer likes, and its back would no longer line up.
 std::vector<MadePage> twoSided(const QSizeF &pageMm, const DiscSizes &discs)
 {
-    const double foot = kTwoSidedFootMm;
+    const double foot = kDoubleSidedFootMm;
     const QSizeF page = portrait(pageMm);
     std::vector<MadePage> pages;
     const auto textBehind = [&](const MadePage &front) {
@@ -125,11 +126,11 @@ std::vector<MadePage> LayOutPages(MadeLayer layer, const DiscSizes &discs, const
     std::vector<MadePage> pages;
     switch (plan) {
     case SheetPlan::FrontFace:
-        addPair(pages, pageMm, Disc::Front, Disc::Text, discs);
+        addPair(pages, pageMm, Disc::Front, Disc::Text, discs, footOf(plan));
         break;
     case SheetPlan::OneSided:
-        addPair(pages, pageMm, Disc::Front, Disc::Text, discs);
-        addPair(pages, pageMm, Disc::Back, Disc::TextBack, discs);
+        addPair(pages, pageMm, Disc::Front, Disc::Text, discs, footOf(plan));
+        addPair(pages, pageMm, Disc::Back, Disc::TextBack, discs, footOf(plan));
         break;
     case SheetPlan::TwoSided:
         pages = twoSided(pageMm, discs);

@@ -63,8 +63,9 @@ constexpr double kSheetMarginMm = 10.0;
 // must lie inside it.
 constexpr double kPrintableMarginMm = 5.0;
 constexpr double kSheetFootMm = 14.0;
-// A two-sided sheet's foot holds one more line: how to print it.
-constexpr double kTwoSidedFootMm = kSheetFootMm + 4.0;
+// A double-sided wheel's sheet has a foot one line taller, for how to print
+// it or how to put the text disc's sides together.
+constexpr double kDoubleSidedFootMm = kSheetFootMm + 4.0;
 constexpr double kScaleBarMm = 50.0;
 
 // The diameters of the discs as cut: each cover the front disc's, each side

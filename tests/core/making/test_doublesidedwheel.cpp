@@ -326,7 +326,7 @@ void TestDoubleSidedWheel::twoSidedSheetPutsTheTextDiscsSidesBackToBack()
             ++count[placed.disc];
             QVERIFY(placed.centreMm.x() - placed.diameterMm / 2 >= kPrintableMarginMm);
             QVERIFY(placed.centreMm.x() + placed.diameterMm / 2 <= a4.width() - kPrintableMarginMm);
-            QVERIFY(placed.centreMm.y() + placed.diameterMm / 2 <= a4.height() - kTwoSidedFootMm - kPrintableMarginMm);
+            QVERIFY(placed.centreMm.y() + placed.diameterMm / 2 <= a4.height() - kDoubleSidedFootMm - kPrintableMarginMm);
         }
         if (!page.backOfPrevious)
             continue;
