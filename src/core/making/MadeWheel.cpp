@@ -282,7 +282,7 @@ QByteArray MadeWheel::svg(MadeLayer layer)
 
 bool MadeWheel::paintPages(QPagedPaintDevice &device, MadeLayer layer)
 {
-    // The device's paper, as a print dialog may have changed it (portrait).
+    // The device's paper, as a print dialog may have changed it.
     const QSizeF paperMm = device.pageLayout().pageSize().size(QPageSize::Millimeter);
     const std::vector<MadePage> pages = this->pages(layer, paperMm, false);
     const CutLines style = cutLinesFor(MadeFormat::Pdf);
@@ -290,9 +290,11 @@ bool MadeWheel::paintPages(QPagedPaintDevice &device, MadeLayer layer)
     QPainter painter;
     for (size_t i = 0; i < pages.size(); ++i) {
         const MadePage &page = pages[i];
-        const QPageLayout::Orientation orientation = page.sizeMm.width() > page.sizeMm.height()
-                                                         ? QPageLayout::Landscape
-                                                         : QPageLayout::Portrait;
+        // Portrait is the paper as its size is given, which may be wider than tall.
+        const bool wide = page.sizeMm.width() > page.sizeMm.height();
+        const QPageLayout::Orientation orientation = wide == (paperMm.width() > paperMm.height())
+                                                         ? QPageLayout::Portrait
+                                                         : QPageLayout::Landscape;
         device.setPageOrientation(orientation);
         if (i == 0 ? !painter.begin(&device) : !device.newPage())
             return false;

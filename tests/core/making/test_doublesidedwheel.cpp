@@ -132,6 +132,8 @@ private slots:
     void oneSidedSheetHasEveryPieceFaceUp();
     void frontOnlySheetIsLaidOutAsBefore();
     void backLayersOfAFrontOnlyDocumentAreRefused();
+    void sheetPdfKeepsItsPagesOnPaperGivenWiderThanTall_data();
+    void sheetPdfKeepsItsPagesOnPaperGivenWiderThanTall();
 };
 
 void TestDoubleSidedWheel::eachCoverShowsTheRowOfItsSide_data()
@@ -399,6 +401,41 @@ void TestDoubleSidedWheel::backLayersOfAFrontOnlyDocumentAreRefused()
         QVERIFY2(why.contains(QStringLiteral("has no windows on its back face")), qPrintable(why));
         QVERIFY(!QFile::exists(files.path(QStringLiteral("front-only-%1.png").arg(layer))));
     }
+}
+
+void TestDoubleSidedWheel::sheetPdfKeepsItsPagesOnPaperGivenWiderThanTall_data()
+{
+    QTest::addColumn<bool>("doubleSided");
+    QTest::addColumn<int>("widthPoints");
+    // A page given as 297 x 210 mm: a front-only sheet lies on it as given;
+    // a two-sided sheet is portrait, so its backs line up.
+    QTest::newRow("front only") << false << 842;
+    QTest::newRow("two-sided") << true << 595;
+}
+
+void TestDoubleSidedWheel::sheetPdfKeepsItsPagesOnPaperGivenWiderThanTall()
+{
+    QFETCH(bool, doubleSided);
+    QFETCH(int, widthPoints);
+    VolvelleDocument document;
+    DocumentContents contents = wheel();
+    if (!doubleSided) {
+        for (Box &box : contents.boxes)
+            box.face = Face::Front;
+    }
+    document.replaceContents(contents, QImage());
+    MakingSettings settings;
+    ParseLength(QStringLiteral("80mm"), settings.diameter);
+    settings.pageName = QStringLiteral("Custom");
+    settings.customPageMm = QSizeF(297, 210);
+    const QString pdf = QString::fromLatin1(MadeWheel(document, settings).pdf(MadeLayer::Sheet));
+    static const QRegularExpression mediaBox(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+    int pages = 0;
+    for (const QRegularExpressionMatch &match : mediaBox.globalMatch(pdf)) {
+        ++pages;
+        QCOMPARE(int(std::lround(match.captured(1).toDouble())), widthPoints);
+    }
+    QCOMPARE(pages, doubleSided ? 3 : 1);
 }
 
 QTEST_MAIN(TestDoubleSidedWheel)
