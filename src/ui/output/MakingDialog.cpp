@@ -144,6 +144,13 @@ bool MakingDialog::oneSided() const
     return sides_->currentIndex() == 1;
 }
 
+SheetPlan MakingDialog::plan() const
+{
+    if (!doubleSided_)
+        return SheetPlan::FrontFace;
+    return oneSided() ? SheetPlan::OneSided : SheetPlan::TwoSided;
+}
+
 int MakingDialog::pngPixels() const
 {
     return pixels_->value();

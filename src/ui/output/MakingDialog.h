@@ -36,7 +36,7 @@ public:
     int pngPixels() const;
     // A double-sided wheel's sheet with every piece on one side.
     bool oneSided() const;
-    SheetPlan plan() const { return doubleSided_ ? (oneSided() ? SheetPlan::OneSided : SheetPlan::TwoSided) : SheetPlan::FrontFace; }
+    SheetPlan plan() const;
 
     // The file type name and extension of a format.
     static QString typeName(Format format);
