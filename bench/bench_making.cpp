@@ -48,6 +48,37 @@ void madeSheet(benchmark::State &state, MakeDocument make, bool pdf, Grip grip)
     });
 }
 
+// The double-sided calendar (its last three columns moved to the back face):
+// its sheet PDF for two-sided printing, timed beside the one-sided
+// calendar's sheet PDF as its floor, so the ratio column says what the
+// second face costs.
+void doubleSidedSheet(benchmark::State &state)
+{
+    VolvelleDocument oneFace, twoFaces;
+    Yardsticks::makeCalendar(oneFace);
+    DocumentContents contents = oneFace.contents();
+    for (size_t c = contents.boxes.size() / 2; c < contents.boxes.size(); ++c)
+        contents.boxes[c].face = Face::Back;
+    twoFaces.replaceContents(contents, QImage());
+    MadeWheel oneSided(oneFace, benchSettings(Grip::Ring));
+    MadeWheel twoSided(twoFaces, benchSettings(Grip::Ring));
+    Timing::Phase operation(Timing::operation);
+    Timing::Phase floor(Timing::fillFloor);
+    for (auto _ : state) {
+        operation.time([&] {
+            const QByteArray bytes = twoSided.pdf(MadeLayer::Sheet);
+            if (bytes.isEmpty())
+                state.SkipWithError("nothing was made");
+            benchmark::DoNotOptimize(bytes.constData());
+        });
+        floor.time([&] {
+            const QByteArray bytes = oneSided.pdf(MadeLayer::Sheet);
+            benchmark::DoNotOptimize(bytes.constData());
+        });
+    }
+    operation.report(state);
+    floor.report(state);
+}
 
 // The fastest of a few runs of a program, in milliseconds; negative when it failed.
 double fastestRun(const QString &program, const QStringList &arguments)
@@ -83,6 +114,8 @@ void registerMakingBenchmarks(ResultTable &table)
         add(prefix + "sheet_pdf_nogrip", [make](benchmark::State &state) { madeSheet(state, make, true, Grip::None); });
         table.addRow({yardstick.label, "made sheet PDF, 180 mm, no grip or marks", prefix + "sheet_pdf_nogrip"});
     }
+    add("calendar_double/sheet_pdf", doubleSidedSheet);
+    table.addRow({"calendar 2x365x3", "two-sided sheet PDF, 180 mm (floor: one-sided)", "calendar_double/sheet_pdf"});
 }
 
 void printProcessComparison(std::ostream &out)

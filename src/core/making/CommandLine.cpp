@@ -30,8 +30,9 @@ const std::vector<BatchCommand> &CommandLine::commands()
 {
     static const std::vector<BatchCommand> table = {
         {QStringLiteral("export"), QStringLiteral("OUT"), ExportOptions(),
-         QStringLiteral("--export OUT [--layer front|text|sheet] [--size PIXELS] [--diameter LENGTH] [--page NAME] "
-                        "[--grip ring|notches|none] [--cut-lines laser|scissors] [--strict] FILE.vol"),
+         QStringLiteral("--export OUT [--layer front|text|sheet|back|text-back] [--size PIXELS] [--diameter LENGTH] "
+                        "[--page NAME] [--grip ring|notches|none] [--cut-lines laser|scissors] [--one-sided] "
+                        "[--strict] FILE.vol"),
          QStringLiteral("write the wheel ready to make to OUT and exit"), ExportVolvelle},
         {QStringLiteral("check"), QStringLiteral("FILE.vol"), CheckOptions(),
          QStringLiteral("--check FILE.vol [--diameter LENGTH]"),

@@ -17,6 +17,7 @@ QString CommandLineHelp(const std::vector<BatchCommand> &commands)
     text += QStringLiteral(
         "\nExport options:\n"
         "  --layer front|text|sheet  the front disc (default), the text disc, or both on one sheet\n"
+        "  --layer back|text-back    a double-sided wheel's back cover, or its text disc's back side\n"
         "  --size PIXELS             picture size for .png (32 to 8192, 2048 unless given) and\n"
         "                            .jpg (32 to 2048)\n"
         "  --diameter LENGTH         disc diameter, such as 120mm, 12cm or 4.5in\n"
@@ -26,6 +27,9 @@ QString CommandLineHelp(const std::vector<BatchCommand> &commands)
         "  --cut-lines laser|scissors  a hairline for a cutter (SVG's default) or a line to cut\n"
         "                            along by hand (the default on paper: PDF, PNG)\n"
         "  --strict                  write nothing, status 1, when a cell does not fit its window\n"
+        "  --one-sided               a double-sided wheel's sheet with every piece on one side (for\n"
+        "                            a cutting machine); else it is laid out for printing on both\n"
+        "                            sides, flipping on the long edge\n"
         "The format follows OUT's extension: .svg, .pdf, .png or .jpg. A picture of a\n"
         "sheet of several pages is one file a page: OUT-1.png, OUT-2.png, ... Given\n"
         "options override the document's own making settings.\n\n"

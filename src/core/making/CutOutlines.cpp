@@ -5,6 +5,7 @@
 #include "core/making/WheelGrip.h"
 
 #include <QPolygonF>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,14 +21,16 @@ QPainterPath circle(double cx, double cy, double r)
 
 } // namespace
 
-QList<QPolygonF> WindowOutlines(VolvelleDocument &document, double diameterMm)
+QList<QPolygonF> WindowOutlines(VolvelleDocument &document, double diameterMm, Face face)
 {
     QList<QPolygonF> windows;
     const double r = diameterMm / 2.0;
     if (!(r > 0))
         return windows;
-    const PolyLineList list = CreatePolylineList(document, -1, QColor());
+    const PolyLineList list = CreatePolylineList(document, -1, QColor(), face);
     for (int i = 0; i < list.nlines; ++i) {
+        if (document.box(i).face != face)
+            continue;
         const PolyLine &line = *list.lines[size_t(i)];
         QPolygonF window;
         for (int p = 0; p < line.npoints; ++p)
@@ -53,9 +56,10 @@ QList<QPainterPath> CutOutlines(VolvelleDocument &document, Disc disc, const Whe
         return outlines;
     const QPainterPath pivot = circle(0, 0, std::min(rim, kPivotHoleMm / 2.0));
     switch (disc) {
-    case Disc::Front: // the only disc with notches and windows
-        outlines << grip.frontRim() << pivot;
-        for (const QPolygonF &window : WindowOutlines(document, grip.frontRadiusMm() * 2.0)) {
+    case Disc::Front: // the covers have notches and windows
+    case Disc::Back:
+        outlines << grip.coverRim(FaceOf(disc)) << pivot;
+        for (const QPolygonF &window : WindowOutlines(document, grip.frontRadiusMm() * 2.0, FaceOf(disc))) {
             QPainterPath path;
             path.addPolygon(window);
             path.closeSubpath();
@@ -63,6 +67,7 @@ QList<QPainterPath> CutOutlines(VolvelleDocument &document, Disc disc, const Whe
         }
         break;
     case Disc::Text:
+    case Disc::TextBack:
         outlines << circle(0, 0, rim) << pivot;
         break;
     }
@@ -71,9 +76,17 @@ QList<QPainterPath> CutOutlines(VolvelleDocument &document, Disc disc, const Whe
 
 double AlignmentAngle(const VolvelleDocument &document)
 {
-    if (document.boxes().empty() || document.columns() < 1)
+    const int columns = std::min(document.columns(), int(document.boxes().size()));
+    int first = -1;
+    for (int i = 0; i < columns && first < 0; ++i) {
+        if (document.box(i).face == Face::Front)
+            first = i;
+    }
+    for (int i = 0; i < columns && first < 0; ++i)
+        first = i;
+    if (first < 0)
         return 0.0;
-    const Box &box = document.box(0);
+    const Box &box = document.box(first);
     // The window's centre: the midpoint of its opposite corners, turned with it.
     const double c = std::cos(box.boxorientation), s = std::sin(box.boxorientation);
     const double hx = box.boxdx / 2.0, hy = box.boxdy / 2.0;
@@ -81,5 +94,6 @@ double AlignmentAngle(const VolvelleDocument &document)
     const double y = box.boxy + hx * s + hy * c;
     if (!std::isfinite(x) || !std::isfinite(y) || (x == 0 && y == 0))
         return 0.0;
-    return std::atan2(y, x);
+    // A back window seen from the front: (x, y) there is (-x, y) here.
+    return std::atan2(y, box.face == Face::Back ? -x : x);
 }

@@ -53,6 +53,7 @@ struct ExportRequest
     QString grip;
     QString cutLines;
     bool strict = false; // refuse when a cell does not fit
+    bool oneSided = false; // a double-sided wheel's sheet with every piece on one side
 };
 
 ExportRequest readRequest(const QCommandLineParser &arguments)
@@ -67,8 +68,13 @@ ExportRequest readRequest(const QCommandLineParser &arguments)
             request.layer = MadeLayer::Text;
         else if (layer == QLatin1String("sheet"))
             request.layer = MadeLayer::Sheet;
+        else if (layer == QLatin1String("back"))
+            request.layer = MadeLayer::Back;
+        else if (layer == QLatin1String("text-back"))
+            request.layer = MadeLayer::TextBack;
         else
-            throw usageMistake(QStringLiteral("--layer must be front, text or sheet, not \"%1\"").arg(layer));
+            throw usageMistake(
+                QStringLiteral("--layer must be front, text, sheet, back or text-back, not \"%1\"").arg(layer));
     }
     if (arguments.isSet(QStringLiteral("size"))) {
         const QString size = arguments.value(QStringLiteral("size"));
@@ -85,6 +91,7 @@ ExportRequest readRequest(const QCommandLineParser &arguments)
     request.grip = GivenValue(arguments, QStringLiteral("grip"));
     request.cutLines = GivenValue(arguments, QStringLiteral("cut-lines"));
     request.strict = arguments.isSet(QStringLiteral("strict"));
+    request.oneSided = arguments.isSet(QStringLiteral("one-sided"));
 
     const QStringList documents = arguments.positionalArguments();
     if (documents.size() > 1)
@@ -199,9 +206,10 @@ std::vector<QByteArray> exportFiles(VolvelleDocument &document, const ExportRequ
         return files;
     }
     LayerRenderer renderer(document, Qt::black);
-    const QImage picture = request.layer == MadeLayer::Front
-                               ? renderer.CreateFrontPage(size, false, -1)
-                               : renderer.CreateTextPage(size, ExportTextScale(size, document.backimage()), -1);
+    const Disc disc = MadeDisc(request.layer).value_or(Disc::Front);
+    const QImage picture = IsCover(disc) ? renderer.CreateFrontPage(size, false, -1, FaceOf(disc))
+                                         : renderer.CreateTextPage(size, ExportTextScale(size, document.backimage()),
+                                                                   -1, FaceOf(disc));
     return {EncodeJpeg(picture)};
 }
 
@@ -228,13 +236,14 @@ void writeFiles(const QStringList &paths, const std::vector<QByteArray> &files)
 QList<QCommandLineOption> ExportOptions()
 {
     return {
-        QCommandLineOption(QStringLiteral("layer"), QString(), QStringLiteral("front|text|sheet")),
+        QCommandLineOption(QStringLiteral("layer"), QString(), QStringLiteral("front|text|sheet|back|text-back")),
         QCommandLineOption(QStringLiteral("size"), QString(), QStringLiteral("PIXELS")),
         QCommandLineOption(QStringLiteral("diameter"), QString(), QStringLiteral("LENGTH")),
         QCommandLineOption(QStringLiteral("page"), QString(), QStringLiteral("NAME")),
         QCommandLineOption(QStringLiteral("grip"), QString(), QStringLiteral("ring|notches|none")),
         QCommandLineOption(QStringLiteral("cut-lines"), QString(), QStringLiteral("laser|scissors")),
         QCommandLineOption(QStringLiteral("strict")),
+        QCommandLineOption(QStringLiteral("one-sided")),
     };
 }
 
@@ -250,9 +259,13 @@ ExitStatus ExportVolvelle(const QCommandLineParser &arguments, QTextStream &, QT
         QString message;
         if (!VolvelleFile::openInto(document, request.file, &message))
             throw usageMistake(message);
+        const std::optional<Disc> disc = MadeDisc(request.layer);
+        if (disc && FaceOf(*disc) == Face::Back && !document.isDoubleSided())
+            throw usageMistake(QStringLiteral("--layer %1: \"%2\" has no windows on its back face")
+                                   .arg(arguments.value(QStringLiteral("layer")), request.file));
         const MakingSettings settings = settingsFor(document, request);
 
-        MadeWheel wheel(document, settings);
+        MadeWheel wheel(document, settings, request.oneSided);
         if (!wheel.fits(request.layer, madeFormatOf(request.format)))
             throw nothingWritten(wheel.doesNotFitMessage(request.layer));
         const int misfits = int(CheckFit(document, settings.diameter).size());
@@ -267,7 +280,7 @@ ExitStatus ExportVolvelle(const QCommandLineParser &arguments, QTextStream &, QT
         if (files.empty() || std::any_of(files.begin(), files.end(), [](const QByteArray &b) { return b.isEmpty(); }))
             throw nothingWritten(QStringLiteral("could not make the %1 output").arg(request.format));
         writeFiles(files.size() == 1 ? QStringList{request.out} : PageFileNames(request.out, int(files.size())), files);
-        if (request.layer != MadeLayer::Front) {
+        if (!disc || !IsCover(*disc)) {
             for (const QString &line : DescribeUnreadPictures(FindUnreadPictures(document)))
                 err << kProgram << ": picture drawn as \"?\": " << line << '\n';
             err.flush();

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <algorithm>
 
 namespace {
 
@@ -48,11 +47,10 @@ QString documentName(const VolvelleDocument &document)
 }
 
 // A line of label text at `at` (its top left, in millimetres).
-void drawLabel(PageTarget &target, const QPointF &at, const QString &text)
+void drawLabel(PageTarget &target, const QPointF &at, const QString &text, int widthPoints = 400)
 {
     if (!CanUseFonts())
         return;
-    const int widthPoints = 400;
     const int heightPoints = 20;
     CellTextPainter label(widthPoints, heightPoints);
     label.setFont(CellFont(QString(), kLabelPoints, 1.0f));
@@ -66,30 +64,65 @@ void drawLabel(PageTarget &target, const QPointF &at, const QString &text)
 
 } // namespace
 
-bool MadeOutputFits(const MakingSettings &settings, MadeLayer layer, MadeFormat format)
+bool MadeOutputFits(const MakingSettings &settings, MadeLayer layer, MadeFormat format, SheetPlan plan)
 {
     const DiscSizes discs{settings.frontDiameterMm(), settings.textDiameterMm()};
-    return DiscsFitPages(layer, discs, settings.pageSize().size(QPageSize::Millimeter), format != MadeFormat::Pdf);
+    return DiscsFitPages(layer, discs, settings.pageSize().size(QPageSize::Millimeter), format != MadeFormat::Pdf, plan);
 }
 
-double LargestFittingDiameterMm(const MakingSettings &settings, MadeLayer layer)
+double LargestFittingDiameterMm(const MakingSettings &settings, MadeLayer layer, SheetPlan plan)
 {
     return LargestFittingDiameter(layer, settings.textDiameterMm() - settings.frontDiameterMm(),
-                                  settings.pageSize().size(QPageSize::Millimeter));
+                                  settings.pageSize().size(QPageSize::Millimeter), plan);
 }
 
-QString DoesNotFitMessage(const MakingSettings &settings, MadeLayer layer)
+SheetPlan SheetPlanFor(const VolvelleDocument &document, bool oneSided)
+{
+    if (!document.isDoubleSided())
+        return SheetPlan::FrontFace;
+    return oneSided ? SheetPlan::OneSided : SheetPlan::TwoSided;
+}
+
+QString TwoSidedNote(const std::vector<MadePage> &pages)
+{
+    QStringList backs, fronts;
+    for (size_t i = 1; i < pages.size(); ++i) {
+        if (pages[i].backOfPrevious) {
+            backs << QString::number(i + 1);
+            fronts << QString::number(i);
+        }
+    }
+    if (backs.isEmpty())
+        return QString();
+    const QString which = backs.size() == 1
+                              ? QStringLiteral("page %1 is the back of page %2").arg(backs[0], fronts[0])
+                              : QStringLiteral("pages %1 are the backs of pages %2")
+                                    .arg(backs.join(QStringLiteral(" and ")), fronts.join(QStringLiteral(" and ")));
+    return QStringLiteral("Print two-sided, flipping on the long edge: %1").arg(which);
+}
+
+QString GlueNote(bool marksShown)
+{
+    // Seen from the back a point at (x, y) is at (-x, y): the text disc is
+    // turned over sideways, and both pieces stay upright.
+    return marksShown ? QStringLiteral("Glue the text disc's back behind it: pivot holes and row 1 marks together")
+                      : QStringLiteral("Glue the text disc's back behind it, turned over sideways: pivot holes "
+                                       "together, both upright");
+}
+
+QString DoesNotFitMessage(const MakingSettings &settings, MadeLayer layer, SheetPlan plan)
 {
     const QString page = settings.pageName == QLatin1String("Custom")
                              ? QStringLiteral("a %1 x %2 mm page")
                                    .arg(settings.customPageMm.width())
                                    .arg(settings.customPageMm.height())
                              : settings.pageName;
-    const QString ring = settings.grip == Grip::Ring && layer != MadeLayer::Front
+    const std::optional<Disc> disc = MadeDisc(layer);
+    const QString ring = settings.grip == Grip::Ring && !(disc && IsCover(*disc))
                              ? QStringLiteral("with its %1 mm ring ").arg(MakingSettings::ringWidthMm)
                              : QString();
     // Rounded down, so the diameter named really fits.
-    const double largest = std::floor(LargestFittingDiameterMm(settings, layer) * 10.0) / 10.0;
+    const double largest = std::floor(LargestFittingDiameterMm(settings, layer, plan) * 10.0) / 10.0;
     if (largest <= 0)
         return QStringLiteral("a disc of %1 %2does not fit on %3, and no disc does").arg(settings.diameter.text(), ring, page);
     QString mm = QString::number(largest, 'f', 1);
@@ -99,15 +132,17 @@ QString DoesNotFitMessage(const MakingSettings &settings, MadeLayer layer)
         .arg(settings.diameter.text(), ring, page, mm);
 }
 
-int MadePageCount(const MakingSettings &settings, MadeLayer layer, MadeFormat format)
+int MadePageCount(const MakingSettings &settings, MadeLayer layer, MadeFormat format, SheetPlan plan)
 {
     const DiscSizes discs{settings.frontDiameterMm(), settings.textDiameterMm()};
-    return int(LayOutPages(layer, discs, settings.pageSize().size(QPageSize::Millimeter), format == MadeFormat::Svg).size());
+    return int(
+        LayOutPages(layer, discs, settings.pageSize().size(QPageSize::Millimeter), format == MadeFormat::Svg, plan).size());
 }
 
-MadeWheel::MadeWheel(VolvelleDocument &document, const MakingSettings &settings)
+MadeWheel::MadeWheel(VolvelleDocument &document, const MakingSettings &settings, bool oneSided)
     : document_(document)
     , settings_(settings)
+    , plan_(SheetPlanFor(document, oneSided))
     , diameterMm_(settings.diameter.millimetres())
     , grip_(document, settings)
 {
@@ -129,6 +164,11 @@ QSizeF MadeWheel::pageMm() const
     return settings_.pageSize().size(QPageSize::Millimeter);
 }
 
+std::vector<MadePage> MadeWheel::pages(MadeLayer layer, const QSizeF &pageMm, bool fitToDisc) const
+{
+    return LayOutPages(layer, discs(), pageMm, fitToDisc, plan_);
+}
+
 CutLines MadeWheel::cutLinesFor(MadeFormat format) const
 {
     if (settings_.cutLines != CutLines::Automatic)
@@ -145,8 +185,9 @@ QTransform MadeWheel::layerToPage(const PlacedDisc &placed) const
     return t;
 }
 
-void MadeWheel::paintPage(PageTarget &target, const MadePage &page, double cutWidthMm)
+void MadeWheel::paintPage(PageTarget &target, const std::vector<MadePage> &pages, size_t index, double cutWidthMm)
 {
+    const MadePage &page = pages[index];
     LayerRenderer renderer(document_, Qt::black);
     renderer.setCancelFlag(cancel_);
     const float textScale = MakingTextScale(kVectorLayerPixels, settings_.diameter);
@@ -156,12 +197,14 @@ void MadeWheel::paintPage(PageTarget &target, const MadePage &page, double cutWi
         const QTransform toPage = layerToPage(placed);
         switch (placed.disc) {
         case Disc::Front:
-            renderer.PaintMadeFront(target.begin(toPage), kVectorLayerPixels);
+        case Disc::Back:
+            renderer.PaintMadeFront(target.begin(toPage), kVectorLayerPixels, FaceOf(placed.disc));
             target.end();
             break;
-        case Disc::Text: {
+        case Disc::Text:
+        case Disc::TextBack: {
             CellCanvas &cells = target.beginCells(toPage);
-            renderer.PaintMadeText(cells, kVectorLayerPixels, textScale, settings_.textAsOutlines);
+            renderer.PaintMadeText(cells, kVectorLayerPixels, textScale, settings_.textAsOutlines, FaceOf(placed.disc));
             target.endCells();
             break;
         }
@@ -172,7 +215,7 @@ void MadeWheel::paintPage(PageTarget &target, const MadePage &page, double cutWi
     if (cancelled())
         return;
     if (page.sheetMarks)
-        paintSheetMarks(target, page);
+        paintSheetMarks(target, pages, index);
     for (const PlacedDisc &placed : page.discs) {
         const QTransform toPage = QTransform::fromTranslate(placed.centreMm.x(), placed.centreMm.y());
         for (const QPainterPath &cut : CutOutlines(document_, placed.disc, grip_))
@@ -180,8 +223,9 @@ void MadeWheel::paintPage(PageTarget &target, const MadePage &page, double cutWi
     }
 }
 
-void MadeWheel::paintSheetMarks(PageTarget &target, const MadePage &page)
+void MadeWheel::paintSheetMarks(PageTarget &target, const std::vector<MadePage> &pages, size_t index)
 {
+    const MadePage &page = pages[index];
     QPainter &painter = target.begin(QTransform());
     painter.setRenderHint(QPainter::Antialiasing);
     QPen line(Qt::black, kMarkLineMm);
@@ -204,18 +248,31 @@ void MadeWheel::paintSheetMarks(PageTarget &target, const MadePage &page)
     drawLabel(target, QPointF(x + kScaleBarMm + 25, y - 5), documentName(document_));
     if (!grip_.marksShown())
         drawLabel(target, QPointF(x + kScaleBarMm + 25, y - 1), grip_.legendNote());
+    // A double-sided wheel's foot is a line taller: how to print it, on a
+    // back page whose back it is, and beside a text disc's back of its own
+    // how to put it behind the text disc.
+    QString note = page.backOfPrevious ? QStringLiteral("Back of page %1").arg(index)
+                   : index == 0        ? TwoSidedNote(pages)
+                                       : QString();
+    for (const PlacedDisc &placed : page.discs) {
+        if (plan_ == SheetPlan::OneSided && placed.disc == Disc::TextBack)
+            note = GlueNote(grip_.marksShown());
+    }
+    if (!note.isEmpty())
+        drawLabel(target, QPointF(x, y - 9), note, 520);
 }
 
 QByteArray MadeWheel::svg(MadeLayer layer)
 {
-    const std::vector<MadePage> pages = LayOutPages(layer, discs(), pageMm(), true);
+    const std::vector<MadePage> laid = pages(layer, pageMm(), true);
     const double cutWidth = cutLinesFor(MadeFormat::Svg) == CutLines::Laser ? hairlineMm : scissorsLineMm;
     SvgPageTarget target(cutLinesFor(MadeFormat::Svg) == CutLines::Laser ? kCutRed : kScissorsGrey);
     double top = 0;
-    for (const MadePage &page : pages) {
+    for (size_t i = 0; i < laid.size(); ++i) {
+        const MadePage &page = laid[i];
         target.setPageOffset(top);
         target.addPage(QRectF(QPointF(0, top), page.sizeMm));
-        paintPage(target, page, cutWidth);
+        paintPage(target, laid, i, cutWidth);
         top += page.sizeMm.height() + kSheetMarginMm;
     }
     if (cancelled())
@@ -225,17 +282,19 @@ QByteArray MadeWheel::svg(MadeLayer layer)
 
 bool MadeWheel::paintPages(QPagedPaintDevice &device, MadeLayer layer)
 {
-    // The device's paper, as a print dialog may have changed it (portrait).
+    // The device's paper, as a print dialog may have changed it.
     const QSizeF paperMm = device.pageLayout().pageSize().size(QPageSize::Millimeter);
-    const std::vector<MadePage> pages = LayOutPages(layer, discs(), paperMm, false);
+    const std::vector<MadePage> pages = this->pages(layer, paperMm, false);
     const CutLines style = cutLinesFor(MadeFormat::Pdf);
     const double cutWidth = style == CutLines::Laser ? hairlineMm : scissorsLineMm;
     QPainter painter;
     for (size_t i = 0; i < pages.size(); ++i) {
         const MadePage &page = pages[i];
-        const QPageLayout::Orientation orientation = page.sizeMm.width() > page.sizeMm.height()
-                                                         ? QPageLayout::Landscape
-                                                         : QPageLayout::Portrait;
+        // Portrait is the paper as its size is given, which may be wider than tall.
+        const bool wide = page.sizeMm.width() > page.sizeMm.height();
+        const QPageLayout::Orientation orientation = wide == (paperMm.width() > paperMm.height())
+                                                         ? QPageLayout::Portrait
+                                                         : QPageLayout::Landscape;
         device.setPageOrientation(orientation);
         if (i == 0 ? !painter.begin(&device) : !device.newPage())
             return false;
@@ -246,7 +305,7 @@ bool MadeWheel::paintPages(QPagedPaintDevice &device, MadeLayer layer)
         QTransform mm = QTransform::fromScale(dotsPerMm, dotsPerMm);
         mm *= QTransform::fromTranslate(paper.left() - printable.left(), paper.top() - printable.top());
         PainterPageTarget target(painter, mm, cutPen(style, cutWidth));
-        paintPage(target, page, cutWidth);
+        paintPage(target, pages, i, cutWidth);
         if (cancelled()) {
             if (abandon_)
                 abandon_();
@@ -273,7 +332,7 @@ QByteArray MadeWheel::pdf(MadeLayer layer)
     return buffer.data();
 }
 
-QSize MadePngSize(const MakingSettings &settings, MadeLayer layer, int pixels)
+QSize MadePngSize(const MakingSettings &settings, MadeLayer layer, int pixels, SheetPlan plan)
 {
     if (pixels < 1)
         return QSize();
@@ -281,7 +340,7 @@ QSize MadePngSize(const MakingSettings &settings, MadeLayer layer, int pixels)
         return QSize(pixels, pixels);
     const DiscSizes discs{settings.frontDiameterMm(), settings.textDiameterMm()};
     double height = 1;
-    for (const MadePage &page : LayOutPages(layer, discs, settings.pageSize().size(QPageSize::Millimeter), false))
+    for (const MadePage &page : LayOutPages(layer, discs, settings.pageSize().size(QPageSize::Millimeter), false, plan))
         height = std::max(height, std::round(page.sizeMm.height() * pixels / page.sizeMm.width()));
     return QSize(pixels, int(std::clamp(height, 1.0, double(INT_MAX))));
 }
@@ -304,7 +363,9 @@ std::vector<QImage> MadeWheel::pngPages(MadeLayer layer, int pixels)
             pictures.push_back(picture);
         return pictures;
     }
-    for (const MadePage &page : LayOutPages(layer, discs(), pageMm(), false)) {
+    const std::vector<MadePage> laid = pages(layer, pageMm(), false);
+    for (size_t i = 0; i < laid.size(); ++i) {
+        const MadePage &page = laid[i];
         const double dotsPerMm = pixels / page.sizeMm.width();
         QImage picture(pngSize(layer, pixels), QImage::Format_RGB32);
         if (picture.isNull())
@@ -317,7 +378,7 @@ std::vector<QImage> MadeWheel::pngPages(MadeLayer layer, int pixels)
         // A laser's hairline would vanish in a picture: it is one pixel wide here.
         const double cutWidth = style == CutLines::Laser ? 0.0 : scissorsLineMm;
         PainterPageTarget target(painter, QTransform::fromScale(dotsPerMm, dotsPerMm), cutPen(style, cutWidth));
-        paintPage(target, page, cutWidth);
+        paintPage(target, laid, i, cutWidth);
         painter.end();
         if (cancelled())
             return {};
@@ -331,7 +392,7 @@ QImage MadeWheel::discPicture(Disc disc, int pixels, CutLines style)
     const double cutDiameter = discs().mm(disc);
     const double dotsPerMm = pixels / cutDiameter;
     // The cells' square: the front disc's size, in the middle of the picture.
-    const int inner = disc == Disc::Front ? pixels : std::max(1, int(std::lround(diameterMm_ * dotsPerMm)));
+    const int inner = IsCover(disc) ? pixels : std::max(1, int(std::lround(diameterMm_ * dotsPerMm)));
     LayerRenderer renderer(document_, Qt::black);
     renderer.setCancelFlag(cancel_);
     QImage picture(pixels, pixels, QImage::Format_RGB32);
@@ -342,12 +403,15 @@ QImage MadeWheel::discPicture(Disc disc, int pixels, CutLines style)
     painter.setRenderHint(QPainter::Antialiasing);
     switch (disc) {
     case Disc::Front:
-        renderer.PaintMadeFront(painter, pixels);
+    case Disc::Back:
+        renderer.PaintMadeFront(painter, pixels, FaceOf(disc));
         break;
-    case Disc::Text: {
+    case Disc::Text:
+    case Disc::TextBack: {
         // The text layer is drawn the way the text pictures are, which is far
         // quicker than turning and clipping each cell's text on the page.
-        const QImage cells = renderer.CreateMadeTextPicture(inner, MakingTextScale(inner, settings_.diameter));
+        const QImage cells
+            = renderer.CreateMadeTextPicture(inner, MakingTextScale(inner, settings_.diameter), FaceOf(disc));
         if (cells.isNull())
             return QImage();
         const double offset = (pixels - inner) / 2.0;

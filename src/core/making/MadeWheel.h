@@ -22,10 +22,24 @@ enum class MadeFormat { Svg, Pdf, Png };
 // page and always fits), the largest front-disc diameter in millimetres that
 // would, the one-line refusal naming it, and how many pages (files, for a
 // PNG) the output has.
-bool MadeOutputFits(const MakingSettings &settings, MadeLayer layer, MadeFormat format);
-double LargestFittingDiameterMm(const MakingSettings &settings, MadeLayer layer);
-QString DoesNotFitMessage(const MakingSettings &settings, MadeLayer layer);
-int MadePageCount(const MakingSettings &settings, MadeLayer layer, MadeFormat format);
+// A sheet's pages follow its plan (SheetPlanFor).
+bool MadeOutputFits(const MakingSettings &settings, MadeLayer layer, MadeFormat format,
+                    SheetPlan plan = SheetPlan::FrontFace);
+double LargestFittingDiameterMm(const MakingSettings &settings, MadeLayer layer, SheetPlan plan = SheetPlan::FrontFace);
+QString DoesNotFitMessage(const MakingSettings &settings, MadeLayer layer, SheetPlan plan = SheetPlan::FrontFace);
+int MadePageCount(const MakingSettings &settings, MadeLayer layer, MadeFormat format,
+                  SheetPlan plan = SheetPlan::FrontFace);
+
+// How a document's sheet is laid out: as always for a wheel with windows on
+// its front face only; for a double-sided one, for two-sided printing unless
+// `oneSided`.
+SheetPlan SheetPlanFor(const VolvelleDocument &document, bool oneSided);
+
+// The sheet's legend line about two-sided printing (empty for other plans).
+QString TwoSidedNote(const std::vector<MadePage> &pages);
+// The one-sided sheet's legend line beside the text disc's back: how to glue
+// it behind the text disc, by the row 1 marks when `marksShown`.
+QString GlueNote(bool marksShown);
 
 // The wheel ready to make: a disc or the sheet of both at the settings'
 // diameter, drawn through the layer renderer's made layers with the grip's
@@ -33,15 +47,17 @@ int MadePageCount(const MakingSettings &settings, MadeLayer layer, MadeFormat fo
 // Text keeps its point size on paper.
 // The size of the largest picture MadeWheel::pngPages makes: a disc is
 // square, a sheet page's height follows its page.
-QSize MadePngSize(const MakingSettings &settings, MadeLayer layer, int pixels);
+QSize MadePngSize(const MakingSettings &settings, MadeLayer layer, int pixels, SheetPlan plan = SheetPlan::FrontFace);
 
 class MadeWheel
 {
 public:
-    MadeWheel(VolvelleDocument &document, const MakingSettings &settings);
+    // A double-sided document's sheet is for two-sided printing unless `oneSided`.
+    MadeWheel(VolvelleDocument &document, const MakingSettings &settings, bool oneSided = false);
 
-    bool fits(MadeLayer layer, MadeFormat format) const { return MadeOutputFits(settings_, layer, format); }
-    QString doesNotFitMessage(MadeLayer layer) const { return DoesNotFitMessage(settings_, layer); }
+    SheetPlan plan() const { return plan_; }
+    bool fits(MadeLayer layer, MadeFormat format) const { return MadeOutputFits(settings_, layer, format, plan_); }
+    QString doesNotFitMessage(MadeLayer layer) const { return DoesNotFitMessage(settings_, layer, plan_); }
 
     // An SVG whose lengths are millimetres, with two Inkscape layers: "Print"
     // (everything printed) and "Cut" (the cut lines). A disc's SVG is the
@@ -60,7 +76,7 @@ public:
     std::vector<QImage> pngPages(MadeLayer layer, int pixels);
     // The first of them.
     QImage png(MadeLayer layer, int pixels);
-    QSize pngSize(MadeLayer layer, int pixels) const { return MadePngSize(settings_, layer, pixels); }
+    QSize pngSize(MadeLayer layer, int pixels) const { return MadePngSize(settings_, layer, pixels, plan_); }
 
     // Looked at between cells: once set, the drawing stops, svg, pdf and png
     // give nothing and paintPages gives false. `abandon` is then called while
@@ -80,13 +96,15 @@ public:
 private:
     DiscSizes discs() const;
     QSizeF pageMm() const;
-    void paintPage(PageTarget &target, const MadePage &page, double cutWidthMm);
-    void paintSheetMarks(PageTarget &target, const MadePage &page);
+    std::vector<MadePage> pages(MadeLayer layer, const QSizeF &pageMm, bool fitToDisc) const;
+    void paintPage(PageTarget &target, const std::vector<MadePage> &pages, size_t index, double cutWidthMm);
+    void paintSheetMarks(PageTarget &target, const std::vector<MadePage> &pages, size_t index);
     QTransform layerToPage(const PlacedDisc &placed) const;
     QImage discPicture(Disc disc, int pixels, CutLines style);
 
     VolvelleDocument &document_;
     MakingSettings settings_;
+    SheetPlan plan_;
     double diameterMm_;
     WheelGrip grip_;
     const std::atomic_bool *cancel_ = nullptr;

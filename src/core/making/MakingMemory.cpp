@@ -26,13 +26,14 @@ bool read(QSettings &settings, const QString &group, MakingChoices &choices)
         const int pixels = settings.value(QStringLiteral("pixels")).toInt();
         if (format >= int(MadeFormat::Svg) && format <= int(MadeFormat::Png))
             choices.format = MadeFormat(format);
-        if (layer >= int(MadeLayer::Front) && layer <= int(MadeLayer::Sheet))
+        if (layer >= int(MadeLayer::Front) && layer <= int(MadeLayer::TextBack))
             choices.layer = MadeLayer(layer);
         if (pixels >= SmallestPng && pixels <= LargestPng)
             choices.pngPixels = pixels;
         const QString folder = settings.value(QStringLiteral("folder")).toString();
         if (QFileInfo(folder).isDir())
             choices.folder = folder;
+        choices.oneSided = settings.value(QStringLiteral("oneSided"), false).toBool();
     }
     settings.endGroup();
     return known;
@@ -45,6 +46,7 @@ void write(QSettings &settings, const QString &group, const MakingChoices &choic
     settings.setValue(QStringLiteral("layer"), int(choices.layer));
     settings.setValue(QStringLiteral("pixels"), choices.pngPixels);
     settings.setValue(QStringLiteral("folder"), choices.folder);
+    settings.setValue(QStringLiteral("oneSided"), choices.oneSided);
     settings.endGroup();
 }
 

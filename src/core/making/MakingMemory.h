@@ -14,6 +14,7 @@ struct MakingChoices
     MadeLayer layer = MadeLayer::Front;
     int pngPixels = DefaultPng;
     QString folder; // where the last file went; empty when none yet
+    bool oneSided = false; // a double-sided wheel's sheet for a cutting machine, not two-sided printing
 };
 
 // The choices last made for this document, else the last made anywhere, else

@@ -31,6 +31,24 @@ QPointF onPage(double angle, double radius)
     return QPointF(std::cos(angle) * radius, -std::sin(angle) * radius);
 }
 
+// An angle seen from the front, as seen from `face`.
+double seenFrom(Face face, double angle)
+{
+    return face == Face::Back ? kPi - angle : angle;
+}
+
+// The front's and the back's windows, all seen from the front.
+QList<QPolygonF> bothFacesWindows(VolvelleDocument &document, double diameterMm)
+{
+    QList<QPolygonF> windows = WindowOutlines(document, diameterMm, Face::Front);
+    for (QPolygonF window : WindowOutlines(document, diameterMm, Face::Back)) {
+        for (QPointF &p : window)
+            p.setX(-p.x());
+        windows << window;
+    }
+    return windows;
+}
+
 QPen linePen(double width)
 {
     QPen pen(Qt::black, width);
@@ -58,7 +76,7 @@ WheelGrip::WheelGrip(VolvelleDocument &document, const MakingSettings &settings)
     , frontRadius_(settings.frontDiameterMm() / 2.0)
     , textRadius_(settings.textDiameterMm() / 2.0)
     , rows_(std::max(0, document.rows()))
-    , windows_(WindowOutlines(document, settings.frontDiameterMm()))
+    , windows_(bothFacesWindows(document, settings.frontDiameterMm()))
 {
     for (const QPolygonF &window : windows_) {
         for (const QPointF &p : window)
@@ -108,9 +126,15 @@ WheelGrip::WheelGrip(VolvelleDocument &document, const MakingSettings &settings)
     marksShown_ = true;
 }
 
-double WheelGrip::rowMarkAngle(int row) const
+double WheelGrip::pointerAngle(Face face) const
 {
-    return rows_ > 0 ? pointerAngle_ + 2.0 * kPi * double(row) / double(rows_) : pointerAngle_;
+    return seenFrom(face, pointerAngle_);
+}
+
+double WheelGrip::rowMarkAngle(int row, Face face) const
+{
+    const double step = rows_ > 0 ? 2.0 * kPi * double(row) / double(rows_) : 0.0;
+    return pointerAngle(face) + RowTurnSign(face) * step;
 }
 
 QPainterPath WheelGrip::notch(double angle) const
@@ -122,21 +146,15 @@ QPainterPath WheelGrip::notch(double angle) const
 
 double WheelGrip::radiusMm(Disc disc) const
 {
-    switch (disc) {
-    case Disc::Front:
-        return frontRadius_;
-    case Disc::Text:
-        break;
-    }
-    return textRadius_;
+    return IsCover(disc) ? frontRadius_ : textRadius_;
 }
 
-QPainterPath WheelGrip::frontRim() const
+QPainterPath WheelGrip::coverRim(Face face) const
 {
     QPainterPath rim;
     rim.addEllipse(QPointF(0, 0), frontRadius_, frontRadius_);
     for (double angle : notches_)
-        rim = rim.subtracted(notch(angle));
+        rim = rim.subtracted(notch(seenFrom(face, angle)));
     return rim;
 }
 
@@ -151,11 +169,11 @@ bool WheelGrip::covers(const QPainterPath &area) const
     return false;
 }
 
-QPolygonF WheelGrip::pointerShape() const
+QPolygonF WheelGrip::pointerShape(Face face) const
 {
     if (!marksShown_)
         return QPolygonF();
-    const double a = pointerAngle_;
+    const double a = pointerAngle(face);
     const QPointF across = onPage(a + kPi / 2.0, kPointerHalfWidthMm);
     if (settings_.grip == Grip::Notches) {
         // Below the notch's floor, pointing into it.
@@ -192,15 +210,17 @@ void WheelGrip::paintMarks(QPainter &painter, Disc disc) const
 {
     switch (disc) {
     case Disc::Front:
-        paintFrontMarks(painter);
+    case Disc::Back:
+        paintPointer(painter, FaceOf(disc));
         return;
     case Disc::Text:
-        paintTextMarks(painter);
+    case Disc::TextBack:
+        paintTextMarks(painter, FaceOf(disc));
         return;
     }
 }
 
-void WheelGrip::paintFrontMarks(QPainter &painter) const
+void WheelGrip::paintPointer(QPainter &painter, Face face) const
 {
     if (!marksShown_)
         return;
@@ -208,11 +228,11 @@ void WheelGrip::paintFrontMarks(QPainter &painter) const
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
-    painter.drawPolygon(pointerShape());
+    painter.drawPolygon(pointerShape(face));
     painter.restore();
 }
 
-void WheelGrip::paintTextMarks(QPainter &painter) const
+void WheelGrip::paintTextMarks(QPainter &painter, Face face) const
 {
     if (!marksShown_)
         return;
@@ -224,14 +244,15 @@ void WheelGrip::paintTextMarks(QPainter &painter) const
     const double to = ring ? frontRadius_ + kTickToMm : bandOuter_;
     QPainterPath ticks;
     for (int row = 1; row < rows_; ++row) {
-        const double a = rowMarkAngle(row);
+        const double a = rowMarkAngle(row, face);
         ticks.moveTo(onPage(a, from));
         ticks.lineTo(onPage(a, to));
     }
     painter.setPen(linePen(kLineMm));
     painter.drawPath(ticks);
     painter.setPen(linePen(kFirstRowLineMm));
-    painter.drawLine(onPage(rowMarkAngle(0), from), onPage(rowMarkAngle(0), ring ? frontRadius_ + kFirstTickToMm : to));
+    painter.drawLine(onPage(rowMarkAngle(0, face), from),
+                     onPage(rowMarkAngle(0, face), ring ? frontRadius_ + kFirstTickToMm : to));
 
     if (ring && CanUseFonts()) {
         // Row numbers across the ring, as often as they have room.
@@ -247,7 +268,7 @@ void WheelGrip::paintTextMarks(QPainter &painter) const
             // The last label would crowd row 1's.
             if (row > 0 && rows_ - row < step)
                 break;
-            const double a = rowMarkAngle(row);
+            const double a = rowMarkAngle(row, face);
             painter.save();
             painter.translate(onPage(a, radius));
             painter.rotate(90.0 - a * 180.0 / kPi); // the text's top faces the rim

@@ -31,6 +31,7 @@ struct MadeOutput
     MakingDialog::Format format;
     MadeLayer layer;
     int pngPixels;
+    bool oneSided;
 };
 
 // The bytes of each file: one, or one a page for a PNG of several pages.
@@ -63,7 +64,7 @@ MakingDialog::Format formatOfName(const QString &path, MakingDialog::Format fall
 // Draws with a wheel made on the worker thread from a copy of the document,
 // so the document is never read from two threads. False when cancelled.
 bool drawWithProgress(QWidget *parent, const VolvelleDocument &document, const MakingSettings &settings,
-                      const std::function<void(MadeWheel &)> &draw,
+                      bool oneSided, const std::function<void(MadeWheel &)> &draw,
                       const std::function<void()> &abandon = {})
 {
     const WaitCursorScope busy;
@@ -71,7 +72,7 @@ bool drawWithProgress(QWidget *parent, const VolvelleDocument &document, const M
     return RunWithProgress(parent, [&](const std::atomic_bool &cancel) {
         VolvelleDocument copy;
         job.copyInto(copy);
-        MadeWheel wheel(copy, settings);
+        MadeWheel wheel(copy, settings, oneSided);
         wheel.setCancelFlag(&cancel, abandon);
         draw(wheel);
     });
@@ -99,7 +100,7 @@ bool RunExportForMaking(QWidget *parent, VolvelleDocument &document, Prompts &pr
                         QString *summary)
 {
     MakingChoices choices = RecallMakingChoices(document.theFile());
-    MakingDialog dialog(document.pageSetup().making(), prompts, parent, choices);
+    MakingDialog dialog(document.pageSetup().making(), prompts, parent, choices, document.isDoubleSided());
     if (prompts.execDialog(dialog) != QDialog::Accepted)
         return false;
     const MakingSettings settings = dialog.settings();
@@ -119,19 +120,22 @@ bool RunExportForMaking(QWidget *parent, VolvelleDocument &document, Prompts &pr
                                                   defaultName(document, dialog.format()));
     if (path.isEmpty())
         return false;
-    const MadeOutput output{formatOfName(path, dialog.format()), dialog.layer(), dialog.pngPixels()};
-    if (!MadeOutputFits(settings, output.layer, output.format)) {
-        QString message = DoesNotFitMessage(settings, output.layer);
+    const MadeOutput output{formatOfName(path, dialog.format()), dialog.layer(), dialog.pngPixels(), dialog.oneSided()};
+    const SheetPlan plan = dialog.plan();
+    if (!MadeOutputFits(settings, output.layer, output.format, plan)) {
+        QString message = DoesNotFitMessage(settings, output.layer, plan);
         message[0] = message[0].toUpper();
         prompts.showMessage(parent, message + QLatin1Char('.'));
         return false;
     }
-    choices = MakingChoices{output.format, output.layer, output.pngPixels, QFileInfo(path).absolutePath()};
+    choices = MakingChoices{output.format, output.layer, output.pngPixels, QFileInfo(path).absolutePath(),
+                            document.isDoubleSided() ? output.oneSided : choices.oneSided};
     RememberMakingChoices(document.theFile(), choices);
     RememberFolder(path);
 
     std::vector<QByteArray> files;
-    if (!drawWithProgress(parent, document, settings, [&](MadeWheel &wheel) { files = madeFiles(wheel, output); }))
+    if (!drawWithProgress(parent, document, settings, output.oneSided,
+                          [&](MadeWheel &wheel) { files = madeFiles(wheel, output); }))
         return false;
     const QStringList paths = files.size() == 1 ? QStringList{path} : PageFileNames(path, int(files.size()));
     bool written = !files.empty();
@@ -148,10 +152,10 @@ bool RunExportForMaking(QWidget *parent, VolvelleDocument &document, Prompts &pr
             prompts.showMessage(parent, OutputFileMessage(paths[i], whyNot));
         }
     }
-    if (written && output.layer != MadeLayer::Front)
+    if (written && output.layer != MadeLayer::Front && output.layer != MadeLayer::Back)
         TellUnreadPictures(parent, prompts, document);
     if (written && summary) {
-        const int pages = MadePageCount(settings, output.layer, output.format);
+        const int pages = MadePageCount(settings, output.layer, output.format, plan);
         const QString names = paths.size() == 1 ? QFileInfo(paths.first()).fileName()
                                                 : QFileInfo(paths.first()).fileName() + QStringLiteral(" to ")
                                                       + QFileInfo(paths.last()).fileName();
@@ -163,9 +167,14 @@ bool RunExportForMaking(QWidget *parent, VolvelleDocument &document, Prompts &pr
 bool RunPrintSheet(QWidget *parent, VolvelleDocument &document, Prompts &prompts)
 {
     const MakingSettings settings = document.pageSetup().making();
+    // The sides last chosen in Export for Making.
+    const bool oneSided = RecallMakingChoices(document.theFile()).oneSided;
+    const SheetPlan plan = SheetPlanFor(document, oneSided);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(settings.pageSize());
     printer.setFullPage(true);
+    if (plan == SheetPlan::TwoSided)
+        printer.setDuplex(QPrinter::DuplexLongSide);
     printer.setDocName(QFileInfo(document.theFile()).completeBaseName());
     if (!prompts.runPrintDialog(parent, printer))
         return false;
@@ -173,8 +182,8 @@ bool RunPrintSheet(QWidget *parent, VolvelleDocument &document, Prompts &prompts
     MakingSettings onPaper = settings;
     onPaper.pageName = QStringLiteral("Custom");
     onPaper.customPageMm = printer.pageLayout().pageSize().size(QPageSize::Millimeter);
-    if (!MadeOutputFits(onPaper, MadeLayer::Sheet, MadeFormat::Pdf)) {
-        QString message = DoesNotFitMessage(onPaper, MadeLayer::Sheet);
+    if (!MadeOutputFits(onPaper, MadeLayer::Sheet, MadeFormat::Pdf, plan)) {
+        QString message = DoesNotFitMessage(onPaper, MadeLayer::Sheet, plan);
         message[0] = message[0].toUpper();
         prompts.showMessage(parent, message + QLatin1Char('.'));
         return false;
@@ -183,7 +192,7 @@ bool RunPrintSheet(QWidget *parent, VolvelleDocument &document, Prompts &prompts
     const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
     // The printer is used only by the drawing thread until the drawing ends.
     const bool finished = drawWithProgress(
-        parent, document, settings,
+        parent, document, settings, oneSided,
         [&](MadeWheel &wheel) {
             if (toFile) {
                 // Printed to a file: written as every file is, whole or not at all.

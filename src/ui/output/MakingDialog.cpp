@@ -13,12 +13,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <algorithm>
 
 MakingDialog::MakingDialog(const MakingSettings &settings, Prompts &prompts, QWidget *parent,
-                           const MakingChoices &choices)
+                           const MakingChoices &choices, bool doubleSided)
     : QDialog(parent)
     , prompts_(prompts)
     , settings_(settings)
+    , doubleSided_(doubleSided)
 {
     setWindowTitle(QStringLiteral("Export for Making"));
     auto *form = new QFormLayout(this);
@@ -32,10 +34,26 @@ MakingDialog::MakingDialog(const MakingSettings &settings, Prompts &prompts, QWi
 
     layer_ = new QComboBox(this);
     layer_->setObjectName(QStringLiteral("Layer"));
-    layer_->addItems({QStringLiteral("Front disc"), QStringLiteral("Text disc"),
-                      QStringLiteral("Sheet with both discs")});
-    layer_->setCurrentIndex(int(choices.layer));
+    layer_->addItem(QStringLiteral("Front disc"), int(MadeLayer::Front));
+    layer_->addItem(QStringLiteral("Text disc"), int(MadeLayer::Text));
+    if (doubleSided) {
+        layer_->addItem(QStringLiteral("Back disc"), int(MadeLayer::Back));
+        layer_->addItem(QStringLiteral("Back of the text disc"), int(MadeLayer::TextBack));
+        layer_->addItem(QStringLiteral("Sheet with every disc"), int(MadeLayer::Sheet));
+    } else {
+        layer_->addItem(QStringLiteral("Sheet with both discs"), int(MadeLayer::Sheet));
+    }
+    layer_->setCurrentIndex(std::max(0, layer_->findData(int(choices.layer))));
     form->addRow(QStringLiteral("Layer"), layer_);
+
+    // Only a double-sided wheel's sheet has a choice of sides.
+    sides_ = new QComboBox(this);
+    sides_->setObjectName(QStringLiteral("Sides"));
+    sides_->addItems({QStringLiteral("Two-sided: print on both sides, flipping on the long edge"),
+                      QStringLiteral("One-sided: every piece on one side, for a cutting machine")});
+    sides_->setCurrentIndex(choices.oneSided ? 1 : 0);
+    form->addRow(QStringLiteral("Sheet sides"), sides_);
+    form->setRowVisible(sides_, doubleSided);
 
     diameter_ = new QLineEdit(settings.diameter.text(), this);
     diameter_->setObjectName(QStringLiteral("Diameter"));
@@ -98,6 +116,7 @@ MakingDialog::MakingDialog(const MakingSettings &settings, Prompts &prompts, QWi
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(page_, &QComboBox::currentTextChanged, this, &MakingDialog::showPageFields);
     connect(format_, &QComboBox::currentIndexChanged, this, &MakingDialog::showPageFields);
+    connect(layer_, &QComboBox::currentIndexChanged, this, &MakingDialog::showPageFields);
     showPageFields();
 }
 
@@ -107,6 +126,7 @@ void MakingDialog::showPageFields()
     customWidth_->setEnabled(custom);
     customHeight_->setEnabled(custom);
     pixels_->setEnabled(format() == Format::Png);
+    sides_->setEnabled(layer() == MadeLayer::Sheet);
 }
 
 MakingDialog::Format MakingDialog::format() const
@@ -116,7 +136,19 @@ MakingDialog::Format MakingDialog::format() const
 
 MadeLayer MakingDialog::layer() const
 {
-    return MadeLayer(layer_->currentIndex());
+    return MadeLayer(layer_->currentData().toInt());
+}
+
+bool MakingDialog::oneSided() const
+{
+    return sides_->currentIndex() == 1;
+}
+
+SheetPlan MakingDialog::plan() const
+{
+    if (!doubleSided_)
+        return SheetPlan::FrontFace;
+    return oneSided() ? SheetPlan::OneSided : SheetPlan::TwoSided;
 }
 
 int MakingDialog::pngPixels() const
@@ -157,13 +189,13 @@ void MakingDialog::tryAccept()
     chosen.textAsOutlines = outlines_->isChecked();
     chosen.grip = Grip(grip_->currentIndex());
     chosen.cutLines = CutLines(cutLines_->currentIndex());
-    if (!MadeOutputFits(chosen, layer(), format())) {
-        QString message = DoesNotFitMessage(chosen, layer());
+    if (!MadeOutputFits(chosen, layer(), format(), plan())) {
+        QString message = DoesNotFitMessage(chosen, layer(), plan());
         message[0] = message[0].toUpper();
         prompts_.showMessage(this, message + QStringLiteral(". Choose a larger page or a smaller diameter."));
         return;
     }
-    const QSize picture = MadePngSize(chosen, layer(), pngPixels());
+    const QSize picture = MadePngSize(chosen, layer(), pngPixels(), plan());
     if (format() == Format::Png && picture.height() > LargestPng) {
         prompts_.showMessage(this, QStringLiteral("The sheet would be a picture of %1 x %2 pixels; pictures are at most "
                                                   "%3 pixels on a side. Choose a smaller PNG size or a shorter page.")

@@ -14,8 +14,10 @@ class QSpinBox;
 class Prompts;
 
 // Asks what to make: the format (SVG, PDF, PNG), the layer (front, text or
-// the sheet of both), the disc diameter, the page, the grip, the cut lines,
-// text as outlines and the PNG's size. Starts from the document's making
+// the sheet of both; for a double-sided wheel also the back disc and the
+// text disc's back, and whether the sheet is for two-sided printing or all
+// on one side), the disc diameter, the page, the grip, the cut lines, text as
+// outlines and the PNG's size. Starts from the document's making
 // settings and the choices last made. A disc too large for the page is
 // refused here, naming the largest that fits, and the dialog stays open.
 class MakingDialog : public QDialog
@@ -26,12 +28,15 @@ public:
     using Format = MadeFormat;
 
     MakingDialog(const MakingSettings &settings, Prompts &prompts, QWidget *parent = nullptr,
-                 const MakingChoices &choices = MakingChoices());
+                 const MakingChoices &choices = MakingChoices(), bool doubleSided = false);
 
     MakingSettings settings() const { return settings_; }
     Format format() const;
     MadeLayer layer() const;
     int pngPixels() const;
+    // A double-sided wheel's sheet with every piece on one side.
+    bool oneSided() const;
+    SheetPlan plan() const;
 
     // The file type name and extension of a format.
     static QString typeName(Format format);
@@ -44,8 +49,10 @@ private:
 
     Prompts &prompts_;
     MakingSettings settings_;
+    bool doubleSided_;
     QComboBox *format_;
     QComboBox *layer_;
+    QComboBox *sides_;
     QLineEdit *diameter_;
     QComboBox *page_;
     QDoubleSpinBox *customWidth_;

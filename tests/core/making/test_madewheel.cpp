@@ -314,7 +314,7 @@ void TestMadeWheel::commandLineRefusesBadOptionsWritingNothing_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
     QTest::newRow("unknown extension") << QStringList{"--export", "OUT.gif", "DOC"} << "cannot tell the format";
-    QTest::newRow("bad layer") << QStringList{"--export", "OUT.svg", "--layer", "back", "DOC"} << "--layer must be";
+    QTest::newRow("bad layer") << QStringList{"--export", "OUT.svg", "--layer", "middle", "DOC"} << "--layer must be";
     QTest::newRow("bad size") << QStringList{"--export", "OUT.png", "--size", "9000", "DOC"} << "--size must be";
     QTest::newRow("JPEG too large") << QStringList{"--export", "OUT.jpg", "--size", "4096", "DOC"} << "a JPEG is at most";
     QTest::newRow("bad diameter") << QStringList{"--export", "OUT.svg", "--diameter", "12ft", "DOC"} << "--diameter needs";

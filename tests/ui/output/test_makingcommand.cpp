@@ -98,6 +98,7 @@ private slots:
     void cancelledExportWritesNothing_data();
     void cancelledExportWritesNothing();
     void cancelledPrintSheetPrintsNothing();
+    void doubleSidedWheelOffersItsBackAndTheSheetsSides();
 
 private:
     QTemporaryDir settingsDir_;
@@ -539,6 +540,87 @@ void TestMakingCommand::cancelledPrintSheetPrintsNothing()
     QVERIFY(canceller.pressed);
     QVERIFY(prompts.messages.isEmpty());
     QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void TestMakingCommand::doubleSidedWheelOffersItsBackAndTheSheetsSides()
+{
+    QTemporaryDir dir;
+    VolvelleDocument document;
+    document.setTheFile(dir.filePath(QStringLiteral("Wheel.vol")));
+    DocumentHistory history(document);
+    fillWithText(document);
+    MakingPrompts prompts;
+
+    // What the dialog offers, and closes without exporting.
+    QStringList layers;
+    bool sidesShown = false, sidesEnabled = false;
+    int sides = -1;
+    MadeLayer layer = MadeLayer::Front;
+    const auto look = [&](QDialog &dialog) {
+        auto *combo = dialog.findChild<QComboBox *>("Layer");
+        layers.clear();
+        for (int i = 0; i < combo->count(); ++i)
+            layers << combo->itemText(i);
+        layer = MadeLayer(combo->currentData().toInt());
+        auto *sidesBox = dialog.findChild<QComboBox *>("Sides");
+        sidesShown = sidesBox->isVisibleTo(&dialog);
+        sidesEnabled = sidesBox->isEnabled();
+        sides = sidesBox->currentIndex();
+        return int(QDialog::Rejected);
+    };
+    prompts.onDialog = look;
+    RunExportForMaking(nullptr, document, prompts, history);
+    QCOMPARE(layers.size(), 3); // a front-only wheel: as ever, no sides to choose
+    QVERIFY(!sidesShown);
+
+    DocumentContents contents = document.contents();
+    contents.headings << QStringLiteral("Back");
+    contents.boxes.push_back(contents.boxes.front());
+    contents.boxes.back().face = Face::Back;
+    document.replaceContents(contents, QImage());
+    RunExportForMaking(nullptr, document, prompts, history);
+    QCOMPARE(layers, QStringList({"Front disc", "Text disc", "Back disc", "Back of the text disc",
+                                  "Sheet with every disc"}));
+    QVERIFY(sidesShown);
+    QVERIFY(!sidesEnabled); // the front disc alone has no sides to choose
+    QCOMPARE(sides, 0);     // two-sided unless asked
+
+    // A one-sided PDF sheet: two pages at 80 mm, every piece face up.
+    const QString path = dir.filePath(QStringLiteral("cut.pdf"));
+    prompts.saveAnswers << path;
+    prompts.onDialog = [](QDialog &dialog) {
+        dialog.findChild<QComboBox *>("Sides")->setCurrentIndex(1);
+        return fillAndExport(dialog, 1, 4, QStringLiteral("80mm"), QStringLiteral("A4"), false);
+    };
+    QVERIFY(RunExportForMaking(nullptr, document, prompts, history));
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    QCOMPARE(QString::fromLatin1(readAll(path)).count(page), 2);
+    prompts.onDialog = look;
+    RunExportForMaking(nullptr, document, prompts, history);
+    QCOMPARE(layer, MadeLayer::Sheet);
+    QVERIFY(sidesEnabled);
+    QCOMPARE(sides, 1); // remembered
+
+    // Print Sheet follows the sides last chosen: one-sided, then two-sided.
+    // (Whether long-edge duplex is asked for shows only with a printer that
+    // can print on both sides.)
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    prompts.printDialog = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    };
+    QVERIFY(RunPrintSheet(nullptr, document, prompts));
+    QCOMPARE(QString::fromLatin1(readAll(printed)).count(page), 2);
+    prompts.saveAnswers << path;
+    prompts.onDialog = [](QDialog &dialog) {
+        dialog.findChild<QComboBox *>("Sides")->setCurrentIndex(0);
+        return fillAndExport(dialog, 1, 4, QStringLiteral("80mm"), QStringLiteral("A4"), false);
+    };
+    QVERIFY(RunExportForMaking(nullptr, document, prompts, history));
+    QCOMPARE(QString::fromLatin1(readAll(path)).count(page), 3);
+    QVERIFY(RunPrintSheet(nullptr, document, prompts));
+    QCOMPARE(QString::fromLatin1(readAll(printed)).count(page), 3);
 }
 
 QTEST_MAIN(TestMakingCommand)
