@@ -56,11 +56,11 @@ void registerArrangeBenchmarks(ResultTable &table)
     }
     const char *const doubleSided = "calendar_double_sided/arrange_windows";
     Timing::configure(benchmark::RegisterBenchmark(doubleSided, arrange, makeDoubleSidedCalendar));
-    table.addRow({"calendar 365x3 a face", "Arrange Windows (one spoke), each face on its own", doubleSided});
+    table.addRow({"calendar 365x3+3", "Arrange Windows (one spoke), double-sided", doubleSided});
     const char *const check = "calendar/overlap_check";
     Timing::configure(benchmark::RegisterBenchmark(check, overlapCheck, Yardsticks::makeCalendar));
     table.addRow({"calendar 365x6", "overlap check of every window", check});
     const char *const checkFaces = "calendar_double_sided/overlap_check";
     Timing::configure(benchmark::RegisterBenchmark(checkFaces, overlapCheck, makeDoubleSidedCalendar));
-    table.addRow({"calendar 365x3 a face", "overlap check, each face on its own", checkFaces});
+    table.addRow({"calendar 365x3+3", "overlap check, double-sided", checkFaces});
 }
