@@ -431,6 +431,11 @@ PageSetup PageSetup::withFaces(const std::vector<Face> &faces) const
         if (kept == fields.end())
             return *this;
         fields.erase(kept, fields.end());
+        // The tag alone was written only to carry the faces (in place of an
+        // empty or foreign text), so it goes with them and a file reads back
+        // as it was saved.
+        if (fields.size() == 1)
+            return PageSetup();
         return PageSetup(fields.join(QLatin1Char(';')));
     }
     if (!ours)

@@ -146,6 +146,7 @@ public:
     std::vector<Face> faces(int columns) const;
     // The faces written in as the text's last key; nothing is written when
     // every window is on the front, so such a document's text is unchanged.
+    // Taking the faces out of a text that held nothing else gives no text.
     PageSetup withFaces(const std::vector<Face> &faces) const;
     PageSetup withoutFaces() const { return withFaces({}); }
 

@@ -17,6 +17,14 @@ QString named(const VolvelleDocument &document, int column)
     return QStringLiteral("\u201C%1\u201D").arg(document.heading(column));
 }
 
+// A window where the checks name it alone: a back one says so, since the
+// front view does not show it.
+QString window(const VolvelleDocument &document, int column)
+{
+    const bool back = column < int(document.boxes().size()) && document.box(column).face == Face::Back;
+    return (back ? QStringLiteral("back window ") : QStringLiteral("window ")) + named(document, column);
+}
+
 MakingSettings at(const MakingSettings &settings, double millimetres)
 {
     MakingSettings result = settings;
@@ -33,15 +41,14 @@ QString failure(const VolvelleDocument &document, const MakingSettings &settings
     for (int column = 0; column < columns; ++column) {
         const WindowShape shape = ShapeOf(document.box(column));
         if (shape.farthest() > band.outer)
-            return QStringLiteral("window %1 reaches too near the rim").arg(named(document, column));
+            return QStringLiteral("%1 reaches too near the rim").arg(window(document, column));
         if (shape.nearest() < band.inner)
-            return QStringLiteral("window %1 reaches too near the pivot hole").arg(named(document, column));
+            return QStringLiteral("%1 reaches too near the pivot hole").arg(window(document, column));
     }
     const std::vector<MisfitCell> misfits = CheckFit(document, settings.diameter);
     if (!misfits.empty())
-        return QStringLiteral("the text of row %1 does not fit window %2")
-            .arg(misfits.front().row + 1)
-            .arg(named(document, misfits.front().column));
+        return QStringLiteral("the text of row %1 does not fit %2")
+            .arg(QString::number(misfits.front().row + 1), window(document, misfits.front().column));
     return QString();
 }
 
@@ -49,26 +56,31 @@ QString failure(const VolvelleDocument &document, const MakingSettings &settings
 
 QString DescribeCover(const WindowCover &cover, const VolvelleDocument &document)
 {
+    // Where the covering lies; a double-sided wheel says which face.
+    const bool back = cover.column >= 0 && cover.column < int(document.boxes().size())
+                      && document.box(cover.column).face == Face::Back;
+    const QString where = back ? QStringLiteral("the back disc") : QStringLiteral("the front disc");
+    const QString disc = back                        ? QStringLiteral("the back of the text disc")
+                         : document.isDoubleSided() ? QStringLiteral("the front of the text disc")
+                                                    : QStringLiteral("the text disc");
     switch (cover.kind) {
     case WindowCover::Kind::Windows:
-        return QStringLiteral("Windows %1 and %2 overlap on the front disc.")
-            .arg(named(document, cover.column), named(document, cover.other));
+        return QStringLiteral("Windows %1 and %2 overlap on %3.")
+            .arg(named(document, cover.column), named(document, cover.other), where);
     case WindowCover::Kind::NeighbourRows:
         if (cover.rowOffset == 1)
-            return QStringLiteral("Window %1: neighbouring rows cover each other on the text disc.")
-                .arg(named(document, cover.column));
-        return QStringLiteral("Window %1: rows %2 apart cover each other on the text disc.")
-            .arg(named(document, cover.column))
-            .arg(cover.rowOffset);
+            return QStringLiteral("Window %1: neighbouring rows cover each other on %2.")
+                .arg(named(document, cover.column), disc);
+        return QStringLiteral("Window %1: rows %2 apart cover each other on %3.")
+            .arg(named(document, cover.column), QString::number(cover.rowOffset), disc);
     case WindowCover::Kind::OtherRows:
         break;
     }
     if (cover.rowOffset == 1)
-        return QStringLiteral("Windows %1 and %2: their cells for neighbouring rows cover each other on the text disc.")
-            .arg(named(document, cover.column), named(document, cover.other));
-    return QStringLiteral("Windows %1 and %2: their cells %3 rows apart cover each other on the text disc.")
-        .arg(named(document, cover.column), named(document, cover.other))
-        .arg(cover.rowOffset);
+        return QStringLiteral("Windows %1 and %2: their cells for neighbouring rows cover each other on %3.")
+            .arg(named(document, cover.column), named(document, cover.other), disc);
+    return QStringLiteral("Windows %1 and %2: their cells %3 rows apart cover each other on %4.")
+        .arg(named(document, cover.column), named(document, cover.other), QString::number(cover.rowOffset), disc);
 }
 
 WorkingDiameter SmallestWorkingDiameter(const VolvelleDocument &document, const MakingSettings &settings,

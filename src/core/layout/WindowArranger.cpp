@@ -135,6 +135,8 @@ public:
     {
     }
 
+    // Each face's windows are laid out on their own, in column order: the two
+    // covers show different sides of the text disc.
     std::optional<std::vector<Box>> pack(const std::vector<Need> &needs, const MakingSettings &settings) const
     {
         const double pointsPerUnit = settings.diameter.points() / 2.0;
@@ -143,13 +145,26 @@ public:
             return std::nullopt;
         const RadiusBand band = AllowedRadii(settings);
         const double gap = kWindowGapMm / radiusMm;
+        const int count = int(needs.size());
+        struct FaceLayout
+        {
+            int windows = 0;
+            int laidOut = 0;
+            std::vector<Box> placed;
+            std::vector<double> outers;
+            double nextRadius = 0.0;
+        };
+        FaceLayout faces[2];
+        for (FaceLayout &face : faces)
+            face.nextRadius = band.inner;
+        for (int i = 0; i < count; ++i)
+            ++faces[faceIndex(i)].windows;
         std::vector<Box> placed;
         placed.reserve(needs.size());
-        std::vector<double> outers;
-        double nextRadius = band.inner;
-        const int count = int(needs.size());
         for (int i = 0; i < count; ++i) {
-            const double spoke = layout_ == SpokeLayout::OneSpoke ? kPi / 2 : kPi / 2 - kTwoPi * i / count;
+            FaceLayout &face = faces[faceIndex(i)];
+            const int k = face.laidOut++;
+            const double spoke = layout_ == SpokeLayout::OneSpoke ? kPi / 2 : kPi / 2 - kTwoPi * k / face.windows;
             // Rounded up to whole points as the fit check's cells are, with half a point to spare.
             const double along = (std::ceil(needs[size_t(i)].along) + 0.5) / pointsPerUnit;
             const double across = (std::ceil(needs[size_t(i)].across) + 0.5) / pointsPerUnit;
@@ -159,9 +174,10 @@ public:
                 const double tangential = radial ? across : along;
                 const double depth = radial ? along : across;
                 const double start = std::max(band.inner, innermostFor(tangential, gap));
-                std::vector<double> starts{layout_ == SpokeLayout::OneSpoke ? std::max(start, nextRadius) : start};
+                std::vector<double> starts{layout_ == SpokeLayout::OneSpoke ? std::max(start, face.nextRadius)
+                                                                            : start};
                 if (layout_ == SpokeLayout::Spread) {
-                    for (double outer : outers)
+                    for (double outer : face.outers)
                         if (outer + gap > start)
                             starts.push_back(outer + gap);
                     std::sort(starts.begin(), starts.end());
@@ -171,7 +187,7 @@ public:
                     if (outer > band.outer || outer >= bestOuter)
                         break;
                     const Box box = onSpoke(boxes_[size_t(i)], spoke, r0, tangential, depth, radial);
-                    if (clearOf(box, placed, gap)) {
+                    if (clearOf(box, face.placed, gap)) {
                         best = box;
                         bestOuter = outer;
                         break;
@@ -181,13 +197,19 @@ public:
             if (!best)
                 return std::nullopt;
             placed.push_back(*best);
-            outers.push_back(bestOuter);
-            nextRadius = bestOuter + gap;
+            face.placed.push_back(*best);
+            face.outers.push_back(bestOuter);
+            face.nextRadius = bestOuter + gap;
         }
         return placed;
     }
 
 private:
+    int faceIndex(int column) const
+    {
+        return size_t(column) < boxes_.size() && boxes_[size_t(column)].face == Face::Back ? 1 : 0;
+    }
+
     // The nearest the centre a window this wide across the spoke may start
     // so that its cells for neighbouring rows stay `gap` apart: at distance
     // r the rows' cells are r * tan(pitch / 2) either side of their spoke.

@@ -9,7 +9,7 @@
 
 class VolvelleDocument;
 
-// How the windows are spread over the front disc.
+// How the windows are spread over their cover (each face's on its own).
 enum class SpokeLayout {
     OneSpoke, // one above the other on the upward spoke, read outwards
     Spread    // each on its own spoke, evenly round the disc
@@ -40,8 +40,9 @@ struct WindowArrangement
 // measured the way the fit check measures), no two windows overlap, no cell
 // covers another on the text disc (text turns along the radius where the row
 // pitch leaves too little room across it), and every window lies inside the
-// band AllowedRadii gives. A picture column's window keeps its area and takes
-// its first picture's proportions. Needs a GUI application for its fonts.
+// band AllowedRadii gives. Each face's windows are laid out on their own, at
+// one diameter and text size for the whole wheel. A picture column's window
+// keeps its area and takes its first picture's proportions. Needs a GUI application for its fonts.
 WindowArrangement ArrangeWindows(const VolvelleDocument &document, SpokeLayout layout,
                                  const MakingSettings &settings);
 

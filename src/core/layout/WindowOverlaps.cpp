@@ -134,6 +134,15 @@ WindowShape ShapeOf(const Box &box)
     return shape;
 }
 
+WindowShape CellShapeOf(const Box &box)
+{
+    WindowShape shape = ShapeOf(box);
+    if (box.face == Face::Back)
+        for (double &x : shape.x)
+            x = -x;
+    return shape;
+}
+
 WindowShape WindowShape::turned(double radians) const
 {
     const double c = std::cos(radians);
@@ -212,13 +221,13 @@ bool RowsApart(const Box &box, int rows, double clearance)
 {
     if (rows < 2)
         return true;
-    const WindowShape shape = ShapeOf(box);
+    const WindowShape shape = CellShapeOf(box);
     return !pairMeets(shape, shape, rows, clearance, true, nullptr);
 }
 
 bool CellsApart(const Box &a, const Box &b, int rows, double clearance)
 {
-    return !pairMeets(ShapeOf(a), ShapeOf(b), rows, clearance, false, nullptr);
+    return a.face != b.face || !pairMeets(CellShapeOf(a), CellShapeOf(b), rows, clearance, false, nullptr);
 }
 
 std::vector<WindowCover> FindCoveredWindows(const std::vector<Box> &boxes, int columns, int rows)
@@ -227,13 +236,15 @@ std::vector<WindowCover> FindCoveredWindows(const std::vector<Box> &boxes, int c
     std::vector<WindowShape> shapes;
     shapes.reserve(size_t(std::max(columns, 0)));
     for (int i = 0; i < columns; ++i)
-        shapes.push_back(ShapeOf(boxes[size_t(i)]));
+        shapes.push_back(CellShapeOf(boxes[size_t(i)]));
     std::vector<WindowCover> covers;
     for (int i = 0; i < columns; ++i) {
         int offset = 0;
         if (rows >= 2 && pairMeets(shapes[size_t(i)], shapes[size_t(i)], rows, 0.0, true, &offset))
             covers.push_back({WindowCover::Kind::NeighbourRows, i, i, offset});
         for (int j = i + 1; j < columns; ++j) {
+            if (boxes[size_t(i)].face != boxes[size_t(j)].face)
+                continue;
             if (pairMeets(shapes[size_t(i)], shapes[size_t(j)], rows, 0.0, false, &offset))
                 covers.push_back({offset == 0 ? WindowCover::Kind::Windows : WindowCover::Kind::OtherRows, i, j,
                                   offset});

@@ -20,6 +20,10 @@ struct WindowShape
 };
 
 WindowShape ShapeOf(const Box &box);
+// A window's outline in the front's view for either face: a back window's
+// (whose coordinates are as seen from the back) mirrored, so that its cells
+// follow one another anticlockwise as a front window's do.
+WindowShape CellShapeOf(const Box &box);
 
 // Whether two outlines lie at least `clearance` apart. With no clearance,
 // outlines that only touch are apart.
@@ -27,8 +31,9 @@ bool ShapesApart(const WindowShape &a, const WindowShape &b, double clearance = 
 
 // Cells of one window on the text disc, one a row, are the window turned by
 // row / rows of a turn. These say whether two windows' cells ever cover each
-// other there: in the same row (the windows themselves overlap on the front
-// disc) or in any two rows.
+// other there: in the same row (the windows themselves overlap in their
+// cover) or in any two rows. Windows of different faces show different sides
+// of the disc and never cover each other.
 
 // Whether a window's cells for different rows all stay `clearance` apart.
 bool RowsApart(const Box &box, int rows, double clearance = 0.0);
@@ -39,7 +44,7 @@ bool CellsApart(const Box &a, const Box &b, int rows, double clearance = 0.0);
 struct WindowCover
 {
     enum class Kind {
-        Windows,        // the two windows overlap on the front disc
+        Windows,        // the two windows overlap in their cover
         NeighbourRows,  // a window's cells for nearby rows cover each other
         OtherRows       // the cells of two windows for different rows cover each other
     };
@@ -50,7 +55,8 @@ struct WindowCover
 };
 
 // Every pair of windows (or window and itself) whose cells cover each other,
-// each pair once, for the first `columns` boxes of a table of `rows` rows.
+// each pair once, for the first `columns` boxes of a table of `rows` rows;
+// each face is looked at on its own.
 std::vector<WindowCover> FindCoveredWindows(const std::vector<Box> &boxes, int columns, int rows);
 
 // Per column, whether any of its cells is covered.

@@ -28,6 +28,7 @@ bool RunArrangeWindows(QWidget *parent, VolvelleDocument &document, DocumentHist
     };
 
     ArrangeWindowsDialog dialog(offer, parent);
+    dialog.setDoubleSided(document.isDoubleSided());
     // What the canvas shows while the dialog is open: the arrangement, or
     // when it does not fit, the one a larger wheel would take.
     const auto preview = [&](SpokeLayout layout) {

@@ -64,6 +64,14 @@ ArrangeWindowsDialog::ArrangeWindowsDialog(const QString &offer, QWidget *parent
     });
 }
 
+void ArrangeWindowsDialog::setDoubleSided(bool doubleSided)
+{
+    oneSpoke_->setText(doubleSided ? tr("On each face, all windows on one spoke, read outwards")
+                                   : tr("All windows on one spoke, read outwards"));
+    spread_->setText(doubleSided ? tr("On each face, each window on its own spoke, spread around the disc")
+                                 : tr("Each window on its own spoke, spread around the disc"));
+}
+
 SpokeLayout ArrangeWindowsDialog::layout() const
 {
     return oneSpoke_->isChecked() ? SpokeLayout::OneSpoke : SpokeLayout::Spread;

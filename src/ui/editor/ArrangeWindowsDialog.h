@@ -22,6 +22,9 @@ public:
     // `offer` is a line shown above the choices, such as why it is offered.
     explicit ArrangeWindowsDialog(const QString &offer = QString(), QWidget *parent = nullptr);
 
+    // A double-sided wheel's windows are arranged face by face; the choices say so.
+    void setDoubleSided(bool doubleSided);
+
     SpokeLayout layout() const;
     void setLayout(SpokeLayout layout);
     // Shows whether the chosen arrangement fits and what would.

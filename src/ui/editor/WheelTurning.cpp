@@ -221,8 +221,9 @@ void WheelTurning::paint(QPainter &painter, const QPoint &origin, int size, qrea
     // The wheel leaves out the windows not on the face shown.
     std::vector<int> outlined;
     for (int column = 0; column < document_.columns(); ++column)
-        if ((column < int(covered_.size()) && covered_[size_t(column)])
-            || (fit_.count() > 0 && !fit_.reason(row_, column).isEmpty()))
+        if (column < int(document_.boxes().size()) && document_.box(column).face == Face::Front // the face seen
+            && ((column < int(covered_.size()) && covered_[size_t(column)])
+                || (fit_.count() > 0 && !fit_.reason(row_, column).isEmpty())))
             outlined.push_back(column);
     wheel_.paint(painter, origin, turn_, outlined);
     paintRing(painter, centre, pixelsPerMm);

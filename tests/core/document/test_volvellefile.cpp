@@ -134,6 +134,11 @@ private slots:
     void refusesWhatDoesNotFit_data();
     void refusesWhatDoesNotFit();
     void saveAndOpen();
+    void frontOnlyFilesSaveByteForByte_data();
+    void frontOnlyFilesSaveByteForByte();
+    void doubleSidedFilesKeepEveryFace_data();
+    void doubleSidedFilesKeepEveryFace();
+    void readersThatIgnoreFacesSeeTheSamePageSetup();
     void saveFailureReportsPathAndKeepsPreviousFile();
     void saveIntoReadOnlyFolderKeepsPreviousFile();
     void openReportsUnreadableAndInvalidFiles();
@@ -622,6 +627,148 @@ void TestVolvelleFile::backdropFallbacks()
     CurrentFolder here(rootDir.filePath(QStringLiteral("cwd")));
     const QImage picture = VolvelleFile::loadBackdrop(stored, rootDir.filePath(QStringLiteral("doc/file.vol")));
     QCOMPARE(!picture.isNull(), found);
+}
+
+// Files this program saved with every window on the front: opened and saved
+// again, not one byte changes.
+void TestVolvelleFile::frontOnlyFilesSaveByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const QDir corpus(QDir::cleanPath(QStringLiteral(TEST_DATA_DIR "/../../fuzz/corpus/fuzz_volvellefile")));
+    for (const char *name : {"new-document.vol", "calendar.vol", "empty-cells.vol", "no-columns.vol"}) {
+        const QByteArray file = ContentOf(corpus.filePath(QLatin1String(name)));
+        QVERIFY2(!file.isEmpty(), name);
+        QTest::newRow(name) << file;
+    }
+    // A fresh one, laid out by hand: a page setup with making settings,
+    // a picture column, a backdrop.
+    const QByteArray setup = "orbiscribe-page;size=A4;orientation=portrait;margins=36,36,36,36;"
+                             "diameter=120mm;sheet=A4;outlines=0";
+    Bytes fresh;
+    fresh.int32(1238).int16(2);
+    fresh.shortString("Day").geometry(-0.8f, 0.0f, 0.4f, 0.1f, 0.0f).byte(0);
+    fresh.shortString("Moon").geometry(0.2f, 0.3f, 0.25f, 0.15f, 1.25f).byte(1);
+    fresh.int16(2).int16(2);
+    fresh.countedText("Mon").countedText("new.png").countedText("Tue").countedText("");
+    fresh.shortString("/home/ada/sky.png").int16(2).countedText(setup);
+    fresh.shortString("DejaVu Sans").float32(11.0f).shortString("").float32(0.0f);
+    QTest::newRow("fresh") << fresh.data;
+}
+
+void TestVolvelleFile::frontOnlyFilesSaveByteForByte()
+{
+    QFETCH(QByteArray, file);
+    const auto opened = read(file, newContents());
+    QVERIFY(opened);
+    for (const Box &box : opened->boxes)
+        QVERIFY(box.face == Face::Front);
+    QCOMPARE(write(*opened).toHex(), file.toHex());
+}
+
+namespace {
+
+// Four windows, the second and fourth on the back.
+DocumentContents doubleSided(const QString &printerInfo)
+{
+    DocumentContents c = variedContents();
+    c.headings << QStringLiteral("Back");
+    for (QStringList &row : c.rows)
+        row << QStringLiteral("b");
+    c.boxes.push_back(box(0.3f, 0.2f, 0.3f, 0.1f, 0.4f, QStringLiteral("DejaVu Sans"), 8.0f, false));
+    c.boxes[1].face = Face::Back;
+    c.boxes[3].face = Face::Back;
+    c.printerInfo = printerInfo;
+    return c;
+}
+
+} // namespace
+
+void TestVolvelleFile::doubleSidedFilesKeepEveryFace_data()
+{
+    QTest::addColumn<QString>("printerInfo");
+    QTest::newRow("no page setup") << QString();
+    QTest::newRow("page layout and making")
+        << QStringLiteral("orbiscribe-page;size=A3;orientation=landscape;margins=10,20,30,40;diameter=9cm;"
+                          "sheet=A4;outlines=1;grip=notches");
+    QTest::newRow("a later version's key") << QStringLiteral("orbiscribe-page;diameter=120mm;later=7");
+}
+
+void TestVolvelleFile::doubleSidedFilesKeepEveryFace()
+{
+    QFETCH(QString, printerInfo);
+    const DocumentContents original = doubleSided(printerInfo);
+    const QByteArray bytes = write(original);
+    QVERIFY(bytes.contains(QByteArrayLiteral("faces=fbfb")));
+
+    // Read over a document whose boxes are all on the back: the file decides.
+    DocumentContents other = newContents();
+    other.boxes[0].face = Face::Back;
+    const auto back = read(bytes, other);
+    QVERIFY(back);
+    compareContents(*back, original); // faces on the boxes, none in the page setup held
+    QCOMPARE(write(*back), bytes);
+
+    // Every window back on the front: the file is what it would have been
+    // had none ever left it.
+    DocumentContents front = *back;
+    for (Box &b : front.boxes)
+        b.face = Face::Front;
+    const QByteArray frontBytes = write(front);
+    QVERIFY(!frontBytes.contains(QByteArrayLiteral("faces=")));
+    DocumentContents neverMoved = original;
+    for (Box &b : neverMoved.boxes)
+        b.face = Face::Front;
+    QCOMPARE(frontBytes.toHex(), write(neverMoved).toHex());
+}
+
+// A double-sided file is a plain version-1238 file: laid out field by field
+// here, its page setup read as a reader that knows nothing of faces reads it
+// gives the same page layout and making settings, every window on the front.
+void TestVolvelleFile::readersThatIgnoreFacesSeeTheSamePageSetup()
+{
+    const QString setup = QStringLiteral("orbiscribe-page;size=Letter;orientation=portrait;margins=36,36,36,36;"
+                                         "diameter=4.5in;sheet=Letter;outlines=0;cuts=laser");
+    DocumentContents c;
+    c.headings = {QStringLiteral("Front"), QStringLiteral("Back")};
+    c.rows = {{QStringLiteral("1"), QStringLiteral("one")}};
+    c.boxes = {box(-0.8f, 0.0f, 0.4f, 0.1f, 0.0f, QString(), 0.0f, false),
+               box(0.2f, 0.1f, 0.3f, 0.1f, 0.5f, QStringLiteral("DejaVu Serif"), 10.0f, false)};
+    c.boxes[1].face = Face::Back;
+    c.printerInfo = setup;
+
+    const QByteArray stored = (setup + QStringLiteral(";faces=fb")).toUtf8();
+    Bytes expected;
+    expected.int32(1238).int16(2);
+    expected.shortString("Front").geometry(-0.8f, 0.0f, 0.4f, 0.1f, 0.0f).byte(0);
+    expected.shortString("Back").geometry(0.2f, 0.1f, 0.3f, 0.1f, 0.5f).byte(0);
+    expected.int16(1).int16(2).countedText("1").countedText("one");
+    expected.shortString("").int16(2).countedText(stored);
+    expected.shortString("").float32(0.0f).shortString("DejaVu Serif").float32(10.0f);
+    QCOMPARE(write(c).toHex(), expected.data.toHex());
+
+    const PageSetup seen{QString::fromUtf8(stored)};
+    const PageSetup meant{setup};
+    QCOMPARE(seen.making(), meant.making());
+    QVERIFY(seen.pageLayout() && meant.pageLayout());
+    QCOMPARE(PageLayoutToText(*seen.pageLayout()), PageLayoutToText(*meant.pageLayout()));
+    QCOMPARE(seen.millimetresPerDiscUnit(), meant.millimetresPerDiscUnit());
+
+    // An older program that added a column keeps the key it does not know;
+    // it no longer matches, so every window reads as on the front.
+    Bytes widened;
+    widened.int32(1238).int16(3);
+    for (const char *heading : {"Front", "Back", "Added"})
+        widened.shortString(heading).geometry(0.2f, 0.1f, 0.3f, 0.1f, 0.5f).byte(0);
+    widened.int16(1).int16(3).countedText("1").countedText("one").countedText("");
+    widened.shortString("").int16(3).countedText(stored);
+    for (int column = 0; column < 3; ++column)
+        widened.shortString("").float32(0.0f);
+    const auto reread = read(widened.data, newContents());
+    QVERIFY(reread);
+    QCOMPARE(reread->boxes.size(), size_t(3));
+    for (const Box &b : reread->boxes)
+        QVERIFY(b.face == Face::Front);
+    QCOMPARE(reread->printerInfo, setup);
 }
 
 QTEST_GUILESS_MAIN(TestVolvelleFile)

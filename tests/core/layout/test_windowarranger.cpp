@@ -46,10 +46,11 @@ QPolygonF turned(const QPolygonF &polygon, double radians)
     return QTransform().rotateRadians(radians).map(polygon);
 }
 
-// What a person holding the made wheel would see go wrong, or empty.
-QString geometricFault(const std::vector<Box> &boxes, int rows)
+// What a person holding the made wheel would see go wrong, or empty. Seen
+// from the back (sign -1) a row's cell lies the other way round.
+QString geometricFault(const std::vector<Box> &boxes, int rows, int sign = 1)
 {
-    const double step = 2 * M_PI / rows;
+    const double step = sign * 2 * M_PI / rows;
     const int count = int(boxes.size());
     for (int i = 0; i < count; ++i) {
         const QPolygonF window = outline(boxes[size_t(i)]);
@@ -71,6 +72,33 @@ QString geometricFault(const std::vector<Box> &boxes, int rows)
     return QString();
 }
 
+// The boxes of one face.
+std::vector<Box> onFace(const std::vector<Box> &boxes, Face face)
+{
+    std::vector<Box> result;
+    std::copy_if(boxes.begin(), boxes.end(), std::back_inserter(result),
+                 [face](const Box &box) { return box.face == face; });
+    return result;
+}
+
+Box onBack(Box box)
+{
+    box.face = Face::Back;
+    return box;
+}
+
+QString coversFound(const std::vector<Box> &boxes, int rows)
+{
+    QStringList names;
+    for (const WindowCover &cover : FindCoveredWindows(boxes, int(boxes.size()), rows)) {
+        const char *kind = cover.kind == WindowCover::Kind::Windows         ? "windows"
+                           : cover.kind == WindowCover::Kind::NeighbourRows ? "rows"
+                                                                           : "other";
+        names << QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(kind)).arg(cover.column).arg(cover.other).arg(cover.rowOffset);
+    }
+    return names.join(QStringLiteral("; "));
+}
+
 void setBoxes(VolvelleDocument &document, const std::vector<Box> &boxes)
 {
     for (int i = 0; i < document.columns(); ++i)
@@ -84,7 +112,8 @@ void verifyWorks(VolvelleDocument &document, const std::vector<Box> &boxes, cons
     setBoxes(document, boxes);
     QCOMPARE(CheckFit(document, diameter).size(), size_t(0));
     QCOMPARE(FindCoveredWindows(document.boxes(), document.columns(), document.rows()).size(), size_t(0));
-    QCOMPARE(geometricFault(document.boxes(), document.rows()), QString());
+    QCOMPARE(geometricFault(onFace(document.boxes(), Face::Front), document.rows()), QString());
+    QCOMPARE(geometricFault(onFace(document.boxes(), Face::Back), document.rows(), -1), QString());
     const RadiusBand band = AllowedRadii(at(diameter));
     for (const Box &box : boxes) {
         const WindowShape shape = ShapeOf(box);
@@ -256,17 +285,111 @@ private slots:
         QFETCH(Box, second);
         QFETCH(int, rows);
         QFETCH(QString, found);
-        QStringList names;
-        for (const WindowCover &cover : FindCoveredWindows({first, second}, 2, rows)) {
-            const char *kind = cover.kind == WindowCover::Kind::Windows         ? "windows"
-                               : cover.kind == WindowCover::Kind::NeighbourRows ? "rows"
-                                                                               : "other";
-            names << QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(kind)).arg(cover.column).arg(cover.other).arg(cover.rowOffset);
-        }
-        QCOMPARE(names.join(QStringLiteral("; ")), found);
+        QCOMPARE(coversFound({first, second}, rows), found);
         // The geometry worked out here agrees (one row has no copies to compare).
         if (rows > 1)
             QCOMPARE(geometricFault({first, second}, rows).isEmpty(), found.isEmpty());
+
+        // On the back face the same windows cover each other the same way,
+        // their cells following one another clockwise as seen from there.
+        QCOMPARE(coversFound({onBack(first), onBack(second)}, rows), found);
+        if (rows > 1)
+            QCOMPARE(geometricFault({first, second}, rows, -1).isEmpty(), found.isEmpty());
+        // Windows on different faces show different sides of the disc.
+        for (const auto &pair : {std::make_pair(onBack(first), second), std::make_pair(first, onBack(second))}) {
+            QStringList selfCovers;
+            for (const QString &cover : found.split(QStringLiteral("; "), Qt::SkipEmptyParts))
+                if (cover.startsWith(QLatin1String("rows")))
+                    selfCovers << cover;
+            QCOMPARE(coversFound({pair.first, pair.second}, rows), selfCovers.join(QStringLiteral("; ")));
+        }
+    }
+
+    void coverMessagesSayWhichFace_data()
+    {
+        QTest::addColumn<std::vector<Box>>("boxes");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("message");
+        const Box a = makeBox(0.3f, 0, 0.3f, 0.1f);
+        const Box b = makeBox(0.5f, 0.05f, 0.3f, 0.1f);
+        const Box wide = makeBox(-0.1f, 0.5f, 0.2f, 0.1f);
+        const Box far = makeBox(-0.9f, -0.9f, 0.01f, 0.01f);
+        const Box spoke = makeBox(0.05f, 0.5f, 0.3f, 0.1f, float(M_PI / 2));
+        const Box ring = makeBox(0.5f, -0.05f, 0.3f, 0.1f);
+        // Front-only documents keep their words.
+        QTest::newRow("front windows")
+            << std::vector<Box>{a, b} << 12 << "Windows \u201CA\u201D and \u201CB\u201D overlap on the front disc.";
+        QTest::newRow("front rows") << std::vector<Box>{wide, far} << 365
+                                    << "Window \u201CA\u201D: neighbouring rows cover each other on the text disc.";
+        QTest::newRow("front rows apart")
+            << std::vector<Box>{ring, spoke} << 12
+            << "Windows \u201CA\u201D and \u201CB\u201D: their cells 3 rows apart cover each other on the text disc.";
+        QTest::newRow("back windows") << std::vector<Box>{onBack(a), onBack(b)} << 12
+                                      << "Windows \u201CA\u201D and \u201CB\u201D overlap on the back disc.";
+        QTest::newRow("back rows")
+            << std::vector<Box>{onBack(wide), far} << 365
+            << "Window \u201CA\u201D: neighbouring rows cover each other on the back of the text disc.";
+        QTest::newRow("front rows, double-sided")
+            << std::vector<Box>{wide, onBack(far)} << 365
+            << "Window \u201CA\u201D: neighbouring rows cover each other on the front of the text disc.";
+        QTest::newRow("back rows apart") << std::vector<Box>{onBack(ring), onBack(spoke)} << 12
+                                         << "Windows \u201CA\u201D and \u201CB\u201D: their cells 3 rows apart "
+                                            "cover each other on the back of the text disc.";
+    }
+
+    void coverMessagesSayWhichFace()
+    {
+        QFETCH(std::vector<Box>, boxes);
+        QFETCH(int, rows);
+        QFETCH(QString, message);
+        VolvelleDocument document;
+        DocumentContents contents;
+        contents.headings = {QStringLiteral("A"), QStringLiteral("B")};
+        contents.rows.assign(size_t(rows), QStringList());
+        contents.boxes = boxes;
+        document.replaceContents(contents, QImage());
+        const auto covers = FindCoveredWindows(document.boxes(), document.columns(), document.rows());
+        QVERIFY(!covers.empty());
+        QCOMPARE(DescribeCover(covers.front(), document), message);
+    }
+
+    // Each face's windows are laid out from the pivot outwards on their own:
+    // twins on the two faces land on the same places of their covers.
+    void eachFaceIsArrangedOnItsOwn_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::newRow("one spoke") << int(SpokeLayout::OneSpoke);
+        QTest::newRow("spread") << int(SpokeLayout::Spread);
+    }
+
+    void eachFaceIsArrangedOnItsOwn()
+    {
+        QFETCH(int, layout);
+        VolvelleDocument document;
+        RealWheels::months(document);
+        const int twins = document.columns();
+        DocumentContents contents = document.contents();
+        for (int c = 0; c < twins; ++c) {
+            contents.headings << contents.headings[c] + QStringLiteral(" (back)");
+            for (QStringList &row : contents.rows)
+                row << row.value(c);
+            contents.boxes.push_back(onBack(contents.boxes[size_t(c)]));
+        }
+        document.replaceContents(contents, QImage());
+
+        const WindowArrangement arrangement = ArrangeWindows(document, SpokeLayout(layout), at(millimetres(180)));
+        QVERIFY2(arrangement.fits, qPrintable(arrangement.explanation()));
+        QCOMPARE(int(arrangement.boxes.size()), 2 * twins);
+        for (int c = 0; c < twins; ++c) {
+            const Box &front = arrangement.boxes[size_t(c)];
+            const Box &back = arrangement.boxes[size_t(c + twins)];
+            QVERIFY(front.face == Face::Front);
+            QVERIFY(back.face == Face::Back);
+            Box asFront = back;
+            asFront.face = Face::Front;
+            QVERIFY2(asFront.sameSavedFields(front), qPrintable(QString::number(c)));
+        }
+        verifyWorks(document, arrangement.boxes, millimetres(180));
     }
 
     void boxesAreNeverPlacedUntilMoved_data()

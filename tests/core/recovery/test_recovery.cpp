@@ -133,6 +133,20 @@ private slots:
         }
     }
 
+    void aCopyKeepsEachWindowsFace()
+    {
+        RecoveryCopy copy{QStringLiteral("/home/ada/wheel.vol"), sampleContents()};
+        copy.contents.boxes[0].face = Face::Back;
+        QBuffer in;
+        in.setData(copyBytes(copy));
+        in.open(QIODevice::ReadOnly);
+        const std::optional<RecoveryCopy> read = RecoveryCopyFile::readFrom(in);
+        QVERIFY(read);
+        QVERIFY(read->contents.boxes[0].face == Face::Back);
+        QVERIFY(read->contents.boxes[1].face == Face::Front);
+        QVERIFY(sameContents(read->contents, copy.contents));
+    }
+
     void onlyCopiesOfEndedProgramsAreLeftOvers()
     {
         const QString where = folder("ended");

@@ -74,6 +74,15 @@ private slots:
         // The one-cell check, used after an edit, judges as the whole check does.
         QCOMPARE(CheckCellFit(document, millimetres(diameterMm), 0, 0),
                  misfits.empty() ? QString() : misfits.front().reason);
+        // A window on the back face is judged alike.
+        Box back = box;
+        back.face = Face::Back;
+        VolvelleDocument onBack;
+        fill(onBack, back, {text});
+        const std::vector<MisfitCell> backMisfits = CheckFit(onBack, millimetres(diameterMm));
+        QCOMPARE(backMisfits.size(), misfits.size());
+        if (!misfits.empty())
+            QCOMPARE(backMisfits.front().reason, misfits.front().reason);
         if (reason.isEmpty()) {
             QVERIFY2(misfits.empty(), misfits.empty() ? "" : qPrintable(misfits.front().reason));
             return;

@@ -5,6 +5,7 @@
 #include "support/BoxFixtures.h"
 #include "support/FileBytes.h"
 
+#include <QBuffer>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -23,6 +24,25 @@ void fill(VolvelleDocument &doc)
             doc.setCell(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
     doc.setPrinterInfo("orbiscribe-page;diameter=120mm");
     doc.setModified(false);
+}
+
+// The same with its first window on the back face.
+void fillDoubleSided(VolvelleDocument &doc)
+{
+    fill(doc);
+    Box back = doc.box(0);
+    back.face = Face::Back;
+    doc.setBox(0, back);
+    doc.setModified(false);
+}
+
+// What a file of these bytes opens with.
+DocumentContents opened(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return VolvelleFile::readFrom(buffer, DocumentContents()).value_or(DocumentContents());
 }
 
 using MakeCommand = std::function<std::unique_ptr<QUndoCommand>(VolvelleDocument &)>;
@@ -84,14 +104,58 @@ private slots:
         add("page setup", "Page Setup", [](VolvelleDocument &d) {
             return std::make_unique<SetPrinterInfoCommand>(d, "orbiscribe-page;diameter=90mm", "Page Setup");
         });
+        add("to the back", "Move to Other Face", [](VolvelleDocument &d) {
+            Box after = d.box(1);
+            after.face = OtherFace(after.face);
+            return std::make_unique<ChangeBoxCommand>(d, 1, d.box(1), after, BoxEdit::OtherFace);
+        });
+        add("first to the other face", "Move to Other Face", [](VolvelleDocument &d) {
+            Box after = d.box(0);
+            after.face = OtherFace(after.face);
+            return std::make_unique<ChangeBoxCommand>(d, 0, d.box(0), after, BoxEdit::OtherFace);
+        });
     }
 
     void eachCommandChangesThenRestoresTheFile()
     {
         QFETCH(MakeCommand, make);
         QFETCH(QString, name);
+        // Every step on a front-only document and on a double-sided one.
+        for (const bool doubleSided : {false, true}) {
+            VolvelleDocument doc;
+            (doubleSided ? fillDoubleSided : fill)(doc);
+            checkChangesThenRestores(doc, make, name);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    // Page Setup and Making Settings rewrite the page-setup text, which the
+    // file also carries the faces in: the faces stay as they were.
+    void pageSetupChangesKeepTheFaces()
+    {
         VolvelleDocument doc;
-        fill(doc);
+        fillDoubleSided(doc);
+        DocumentHistory history(doc);
+        MakingSettings larger = doc.pageSetup().making();
+        larger.diameter.value = 250;
+        const QPageLayout a3(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF(5, 5, 5, 5));
+        history.push(std::make_unique<SetPrinterInfoCommand>(doc, doc.pageSetup().withMaking(larger).text(),
+                                                             "Making Settings"));
+        history.push(std::make_unique<SetPrinterInfoCommand>(doc, doc.pageSetup().withPageLayout(a3).text(),
+                                                             "Page Setup"));
+        const DocumentContents back = opened(SavedBytesOf(doc));
+        QCOMPARE(back.boxes.size(), size_t(2));
+        QVERIFY(back.boxes[0].face == Face::Back);
+        QVERIFY(back.boxes[1].face == Face::Front);
+        QCOMPARE(PageSetup(back.printerInfo).making(), larger);
+        QCOMPARE(PageSetup(back.printerInfo).pageLayout()->pageSize().id(), QPageSize::A3);
+        QCOMPARE(back.printerInfo, doc.printerInfo());
+    }
+
+private:
+    static void checkChangesThenRestores(VolvelleDocument &doc, const MakeCommand &make, const QString &name)
+    {
         DocumentHistory history(doc);
         const QByteArray saved = SavedBytesOf(doc);
 
@@ -113,6 +177,7 @@ private slots:
         QCOMPARE(SavedBytesOf(doc), saved);
     }
 
+private slots:
     void modifiedFollowsTheSavedState()
     {
         VolvelleDocument doc;

@@ -128,6 +128,55 @@ private slots:
         QVERIFY(sameBoxes(document.boxes(), previewed));
     }
 
+    // A double-sided wheel: the dialog says each face is arranged on its
+    // own, both faces' windows move in one step, and each keeps its face.
+    void aDoubleSidedWheelIsArrangedFaceByFace_data()
+    {
+        QTest::addColumn<bool>("doubleSided");
+        QTest::addColumn<QString>("oneSpoke");
+        QTest::addColumn<QString>("spread");
+        QTest::newRow("front only") << false << "All windows on one spoke, read outwards"
+                                    << "Each window on its own spoke, spread around the disc";
+        QTest::newRow("double-sided") << true << "On each face, all windows on one spoke, read outwards"
+                                      << "On each face, each window on its own spoke, spread around the disc";
+    }
+
+    void aDoubleSidedWheelIsArrangedFaceByFace()
+    {
+        QFETCH(bool, doubleSided);
+        QFETCH(QString, oneSpoke);
+        QFETCH(QString, spread);
+        VolvelleWindow *window = openWindow(doubleSided ? +[](VolvelleDocument &document) {
+            RealWheels::months(document);
+            for (int column : {1, 2}) {
+                Box back = document.box(column);
+                back.face = Face::Back;
+                document.setBox(column, back);
+            }
+        } : &RealWheels::months);
+        VolvelleDocument &document = window->document();
+        const QByteArray saved = SavedBytesOf(document);
+        const std::vector<Box> before = document.boxes();
+        QStringList texts;
+        prompts.onDialog = [&](QDialog &dialog) {
+            for (const char *name : {"OneSpoke", "Spread"})
+                if (auto *choice = dialog.findChild<QRadioButton *>(QLatin1String(name)))
+                    texts << choice->text();
+            PressButton(dialog, "Arrange");
+            return dialog.result();
+        };
+        menu->choose(MenuCommand::ColumnsArrangeWindows);
+        QCOMPARE(texts, QStringList({oneSpoke, spread}));
+        QCOMPARE(window->history().stack().count(), 1);
+        expectWorks(document);
+        for (int column = 0; column < document.columns(); ++column)
+            QVERIFY(document.box(column).face == before[size_t(column)].face);
+        if (doubleSided) // the back's first window starts from the pivot, not beyond the front's
+            QVERIFY(ShapeOf(document.box(1)).nearest() < ShapeOf(document.box(0)).farthest());
+        window->history().undo();
+        QCOMPARE(SavedBytesOf(document), saved);
+    }
+
     void cancelPutsEveryBoxBack()
     {
         VolvelleWindow *window = openWindow(RealWheels::months);
@@ -301,6 +350,32 @@ private slots:
         menu->choose(MenuCommand::ColumnsArrangeWindows);
         expectWorks(window->document());
         QVERIFY(!redOnEdge(window->document().box(0)));
+    }
+
+    // A covered window on the back is not outlined on the front of the
+    // assembled wheel, where it has no window.
+    void aCoveredBackWindowIsNotOutlinedOnTheFront()
+    {
+        VolvelleWindow *window = openWindow([](VolvelleDocument &document) {
+            std::vector<QStringList> rows(30, QStringList{QStringLiteral("Mon")});
+            RealWheels::fill(document, {QStringLiteral("Day")}, rows, 12.0f);
+        });
+        VolvelleDocument &document = window->document();
+        Box wide = document.box(0);
+        wide.boxx = 0.35f;
+        wide.boxy = 0.3f;
+        wide.face = Face::Back;
+        window->history().push(std::make_unique<ChangeBoxCommand>(document, 0, document.box(0), wide, BoxEdit::Move));
+        QVERIFY(!FindCoveredWindows(document.boxes(), document.columns(), document.rows()).empty());
+        menu->choose(MenuCommand::ViewAssembledWheel);
+        const QImage frame = window->canvas().grab().toImage();
+        int red = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x) {
+                const QColor c = frame.pixelColor(x, y);
+                red += c.red() > 180 && c.green() < 80 && c.blue() < 80;
+            }
+        QCOMPARE(red, 0);
     }
 
     void importIntoPlacedBoxesOffersNothing()
