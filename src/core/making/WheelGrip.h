@@ -51,14 +51,13 @@ public:
     // What is printed beside the cells: on a painter whose coordinates are
     // millimetres about the disc's centre, as seen from the disc's side.
     void paintPointer(QPainter &painter, Face face) const;
-    void paintFrontMarks(QPainter &painter) const { paintPointer(painter, Face::Front); }
-    void paintTextMarks(QPainter &painter, Face face = Face::Front) const;
     void paintMarks(QPainter &painter, Disc disc) const;
 
     // The pointer's shape on a cover (empty when it is not made).
     QPolygonF pointerShape(Face face = Face::Front) const;
 
 private:
+    void paintTextMarks(QPainter &painter, Face face) const;
     QPainterPath notch(double angle) const;
     bool covers(const QPainterPath &area) const;
     QPainterPath pointerArea(double angle, double clearMm) const;

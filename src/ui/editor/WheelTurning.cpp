@@ -218,10 +218,10 @@ void WheelTurning::paint(QPainter &painter, const QPoint &origin, int size, qrea
     const QPointF centre = QPointF(origin) + QPointF(size / 2.0, size / 2.0);
     const double pixelsPerMm = size / settings.frontDiameterMm();
 
-    // The wheel leaves out the windows not on the face shown.
+    // Only the windows of the face seen are outlined.
     std::vector<int> outlined;
     for (int column = 0; column < document_.columns(); ++column)
-        if (column < int(document_.boxes().size()) && document_.box(column).face == Face::Front // the face seen
+        if (column < int(document_.boxes().size()) && document_.box(column).face == face()
             && ((column < int(covered_.size()) && covered_[size_t(column)])
                 || (fit_.count() > 0 && !fit_.reason(row_, column).isEmpty())))
             outlined.push_back(column);
