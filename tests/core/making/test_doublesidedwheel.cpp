@@ -7,6 +7,7 @@
 #include "core/making/WheelGrip.h"
 #include "core/render/AssembledWheel.h"
 #include "support/BoxFixtures.h"
+#include "support/DiscPictures.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -60,26 +61,6 @@ DocumentContents wheel(int onlyRow = -1)
         contents.rows.push_back(row);
     }
     return contents;
-}
-
-bool isInk(QRgb pixel)
-{
-    return qGray(pixel) < 160;
-}
-
-// A picture turned clockwise on screen by `degrees` about its centre.
-QImage turned(const QImage &disc, double degrees)
-{
-    QImage out(disc.size(), QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter painter(&out);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QPointF centre(disc.width() / 2.0, disc.height() / 2.0);
-    painter.translate(centre);
-    painter.rotate(degrees);
-    painter.translate(-centre);
-    painter.drawImage(0, 0, disc);
-    return out;
 }
 
 class MadeFiles
@@ -180,9 +161,9 @@ void TestDoubleSidedWheel::eachCoverShowsTheRowOfItsSide()
     // to this row (seen from the back a turn goes the other way), the cover
     // laid on it, opaque but for its windows.
     const double turn = RowTurnSign(face) * AssembledWheel::rowTurn(row, kRows);
-    const QImage assembled = turned(allText, turn);
-    const QImage rowAlone = turned(onlyText, turn);
-    const QImage marks = turned(marksOnly, turn);
+    const QImage assembled = TurnedDisc(allText, turn);
+    const QImage rowAlone = TurnedDisc(onlyText, turn);
+    const QImage marks = TurnedDisc(marksOnly, turn);
 
     VolvelleDocument document;
     QString message;
@@ -204,11 +185,11 @@ void TestDoubleSidedWheel::eachCoverShowsTheRowOfItsSide()
             for (int x = bounds.left(); x <= bounds.right(); ++x) {
                 if (!inside.contains(QPointF(x + 0.5, y + 0.5)))
                     continue;
-                seen += isInk(assembled.pixel(x, y)) ? 1 : 0;
+                seen += IsInk(assembled.pixel(x, y)) ? 1 : 0;
                 // What shows through a window is this row's text and nothing else.
-                otherRows += isInk(assembled.pixel(x, y)) != isInk(rowAlone.pixel(x, y)) ? 1 : 0;
-                marksThrough += isInk(marks.pixel(x, y)) ? 1 : 0;
-                coverOver += isInk(cover.pixel(x - offset, y - offset)) ? 1 : 0;
+                otherRows += IsInk(assembled.pixel(x, y)) != IsInk(rowAlone.pixel(x, y)) ? 1 : 0;
+                marksThrough += IsInk(marks.pixel(x, y)) ? 1 : 0;
+                coverOver += IsInk(cover.pixel(x - offset, y - offset)) ? 1 : 0;
             }
         }
         QVERIFY2(seen > 40, qPrintable(QStringLiteral("only %1 ink pixels in a window").arg(seen)));
@@ -262,7 +243,7 @@ void TestDoubleSidedWheel::eachCoverShowsTheRowOfItsSide()
     const QPointF tip = QPointF(coverPixels / 2.0, coverPixels / 2.0)
                         + QPointF(std::cos(grip.pointerAngle(face)), -std::sin(grip.pointerAngle(face)))
                               * (kDiameterMm / 2 - 2.0) * kDotsPerMm;
-    QVERIFY(isInk(cover.pixel(int(tip.x()), int(tip.y()))));
+    QVERIFY(IsInk(cover.pixel(int(tip.x()), int(tip.y()))));
 }
 
 void TestDoubleSidedWheel::coversShareTheirNotches()

@@ -5,6 +5,7 @@
 #include "core/making/WheelGrip.h"
 #include "core/render/AssembledWheel.h"
 #include "support/BoxFixtures.h"
+#include "support/DiscPictures.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -61,26 +62,6 @@ MakingSettings settingsWith(Grip grip)
     ParseLength(QStringLiteral("150mm"), settings.diameter);
     settings.grip = grip;
     return settings;
-}
-
-bool isInk(QRgb pixel)
-{
-    return qGray(pixel) < 160;
-}
-
-// The text disc picture turned clockwise by `degrees` about its centre.
-QImage turned(const QImage &disc, double degrees)
-{
-    QImage out(disc.size(), QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter painter(&out);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QPointF centre(disc.width() / 2.0, disc.height() / 2.0);
-    painter.translate(centre);
-    painter.rotate(degrees);
-    painter.translate(-centre);
-    painter.drawImage(0, 0, disc);
-    return out;
 }
 
 // Windows in the text disc picture's pixels (the front disc lies centred on it).
@@ -150,9 +131,9 @@ void TestWheelGrip::assembledWheelShowsEachRowInItsWindows()
     // Assembled as a person would: the text disc turned to this row, the front
     // disc laid on it, opaque but for its windows.
     const double turn = AssembledWheel::rowTurn(row, kRows);
-    const QImage assembled = turned(allText, turn);
-    const QImage rowAlone = turned(onlyText, turn);
-    const QImage marks = turned(marksOnly, turn);
+    const QImage assembled = TurnedDisc(allText, turn);
+    const QImage rowAlone = TurnedDisc(onlyText, turn);
+    const QImage marks = TurnedDisc(marksOnly, turn);
 
 
     const QPainterPath windows = windowArea(all, allText, 0);
@@ -167,7 +148,7 @@ void TestWheelGrip::assembledWheelShowsEachRowInItsWindows()
         for (int x = 0; x < textPixels; ++x) {
             const QPointF at(x + 0.5, y + 0.5);
             const bool in = inside.contains(at);
-            const bool ownInk = isInk(rowAlone.pixel(x, y)) && !isInk(marks.pixel(x, y));
+            const bool ownInk = IsInk(rowAlone.pixel(x, y)) && !IsInk(marks.pixel(x, y));
             if (ownInk) {
                 ++rowInk;
                 if (!near.contains(at))
@@ -175,14 +156,14 @@ void TestWheelGrip::assembledWheelShowsEachRowInItsWindows()
             }
             if (!in)
                 continue;
-            if (isInk(assembled.pixel(x, y)))
+            if (IsInk(assembled.pixel(x, y)))
                 ++seen;
             // What shows through a window is this row's text and nothing else.
-            if (isInk(assembled.pixel(x, y)) != isInk(rowAlone.pixel(x, y)))
+            if (IsInk(assembled.pixel(x, y)) != IsInk(rowAlone.pixel(x, y)))
                 ++otherRows;
-            if (isInk(marks.pixel(x, y)))
+            if (IsInk(marks.pixel(x, y)))
                 ++marksThrough;
-            if (isInk(front.pixel(x - offset, y - offset)))
+            if (IsInk(front.pixel(x - offset, y - offset)))
                 ++frontOver;
         }
     }
@@ -205,7 +186,7 @@ void TestWheelGrip::assembledWheelShowsEachRowInItsWindows()
         int ink = 0;
         for (double r = kDiameterMm / 2 + 1.2; r <= kDiameterMm / 2 + 2.4; r += 0.2) {
             const QPointF p = centre + QPointF(std::cos(angle), -std::sin(angle)) * r * kDotsPerMm;
-            ink += isInk(marks.pixel(int(p.x()), int(p.y()))) ? 1 : 0;
+            ink += IsInk(marks.pixel(int(p.x()), int(p.y()))) ? 1 : 0;
         }
         return ink;
     };
@@ -218,7 +199,7 @@ void TestWheelGrip::assembledWheelShowsEachRowInItsWindows()
     const QPointF tip = QPointF(frontPixels / 2.0, frontPixels / 2.0)
                         + QPointF(std::cos(grip.pointerAngle()), -std::sin(grip.pointerAngle())) * (kDiameterMm / 2 - 2.0)
                               * kDotsPerMm;
-    QVERIFY(isInk(front.pixel(int(tip.x()), int(tip.y()))));
+    QVERIFY(IsInk(front.pixel(int(tip.x()), int(tip.y()))));
 }
 
 void TestWheelGrip::pointerKeepsOffAWindowAtTheRim()

@@ -1,6 +1,7 @@
 #include "core/document/VolvelleDocument.h"
 #include "core/document/PageSetup.h"
 #include "support/BoxFixtures.h"
+#include "support/CanvasMouse.h"
 #include "support/ScriptedPrompts.h"
 #include "ui/app/Menu.h"
 #include "ui/editor/DataTableView.h"
@@ -35,12 +36,7 @@ class AssembledViewTest : public QObject
     VolvelleCanvas &canvas() { return window->canvas(); }
     VolvelleDocument &doc() { return window->document(); }
 
-    QPoint pixelOf(float x, float y)
-    {
-        const double half = canvas().layerSize() / 2.0;
-        const QPoint origin = canvas().layerOrigin();
-        return QPoint(int(std::lround(origin.x() + half + x * half)), int(std::lround(origin.y() + half - y * half)));
-    }
+    QPoint pixelOf(float x, float y) { return CanvasPixelOf(canvas(), x, y); }
 
     QColor shown(const QPoint &pixel) { return canvas().grab().toImage().pixelColor(pixel); }
     // Inside the first column's window.

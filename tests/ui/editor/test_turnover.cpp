@@ -1,5 +1,6 @@
 #include "core/document/VolvelleDocument.h"
 #include "support/BoxFixtures.h"
+#include "support/CanvasMouse.h"
 #include "support/ScriptedPrompts.h"
 #include "ui/app/Menu.h"
 #include "ui/editor/DataTableView.h"
@@ -33,12 +34,7 @@ class TurnOverTest : public QObject
     VolvelleDocument &doc() { return window->document(); }
 
     // A canvas pixel of a model point, as seen from the face shown.
-    QPoint pixelOf(float x, float y)
-    {
-        const double half = canvas().layerSize() / 2.0;
-        const QPoint origin = canvas().layerOrigin();
-        return QPoint(int(std::lround(origin.x() + half + x * half)), int(std::lround(origin.y() + half - y * half)));
-    }
+    QPoint pixelOf(float x, float y) { return CanvasPixelOf(canvas(), x, y); }
     QColor shown(const QPoint &pixel) { return canvas().grab().toImage().pixelColor(pixel); }
     // The front window lies left of the centre as seen from the front, the
     // back window above it as seen from the back: each where the other face has paper.
