@@ -178,6 +178,8 @@ void VolvelleDocument::setBox(int column, const Box &newBox)
         markChanged();
         emit boxChanged(column, before);
         emit layoutContentChanged();
+        if (before.face != newBox.face)
+            emit headerDataChanged(Qt::Horizontal, column, column);
     }
 }
 
@@ -313,12 +315,17 @@ QVariant VolvelleDocument::headerData(int section, Qt::Orientation orientation, 
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return heading(section);
-    if (role == Qt::FontRole && section == markedColumn_) {
-        QFont marked;
-        marked.setBold(true);
-        marked.setUnderline(true);
-        return marked;
+    // A window on the back face is told apart in the table by an italic heading.
+    const bool onBack = section >= 0 && section < int(boxes_.size()) && boxes_[size_t(section)].face == Face::Back;
+    if (role == Qt::FontRole && (section == markedColumn_ || onBack)) {
+        QFont font;
+        font.setBold(section == markedColumn_);
+        font.setUnderline(section == markedColumn_);
+        font.setItalic(onBack);
+        return font;
     }
+    if (role == Qt::ToolTipRole && onBack)
+        return tr("Its window is on the back face");
     return QVariant();
 }
 

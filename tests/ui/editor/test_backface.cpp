@@ -223,6 +223,17 @@ private slots:
         choose(MenuCommand::EditRedo);
         QVERIFY(doc().box(0).sameSavedFields(expected));
 
+        // The table tells a back window's column by its italic heading.
+        const auto headingFont = [&](int column) {
+            return doc().headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>();
+        };
+        QVERIFY(headingFont(0).italic());
+        QVERIFY(!doc().headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString().isEmpty());
+        choose(MenuCommand::EditUndo);
+        QVERIFY(!headingFont(0).italic());
+        QVERIFY(doc().headerData(0, Qt::Horizontal, Qt::ToolTipRole).isNull());
+        choose(MenuCommand::EditRedo);
+
         // A box chosen in the table from the other face comes to the face shown, still selected.
         choose(MenuCommand::ViewFrontLayer);
         window->SelectBox(1);
