@@ -15,6 +15,8 @@ Box steppedFrom(const Box &source)
     box.boxpolylinenumber = -1;
     box.boxtextfont = source.boxtextfont;
     box.boxtextsize = source.boxtextsize;
+    // On its neighbour's face, whose coordinates it steps from.
+    box.face = source.face;
     return box;
 }
 

@@ -161,6 +161,15 @@ void TestImportApplier::moreColumnsContinueFromTheLastBox()
     // Planning alone changes nothing.
     QCOMPARE(doc.columns(), 2);
     QVERIFY(!doc.modified());
+
+    // The staircase goes on on the last box's face, in that face's coordinates.
+    Box onBack = last;
+    onBack.face = Face::Back;
+    doc.setBox(1, onBack);
+    const ImportPlan backPlan = planImport(doc, data, 1);
+    QCOMPARE(backPlan.contents.boxes[2].face, Face::Back);
+    QCOMPARE(backPlan.contents.boxes[3].face, Face::Back);
+    QCOMPARE(backPlan.contents.boxes[0].face, Face::Front);
 }
 
 void TestImportApplier::fewerColumnsDropBoxesAndSelection()
