@@ -49,8 +49,8 @@ void InsertRowCommand::redo()
     document_.insertEmptyRow(at_);
 }
 
-DeleteRowCommand::DeleteRowCommand(VolvelleDocument &document, int row)
-    : QUndoCommand(tr("Delete Row"))
+DeleteRowCommand::DeleteRowCommand(VolvelleDocument &document, int row, QUndoCommand *parent)
+    : QUndoCommand(tr("Delete Row"), parent)
     , document_(document)
     , row_(row)
 {

@@ -39,7 +39,7 @@ private:
 class DeleteRowCommand : public QUndoCommand
 {
 public:
-    DeleteRowCommand(VolvelleDocument &document, int row);
+    DeleteRowCommand(VolvelleDocument &document, int row, QUndoCommand *parent = nullptr);
     void undo() override;
     void redo() override;
 

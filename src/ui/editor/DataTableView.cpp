@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QMetaProperty>
 #include <QMouseEvent>
+#include <algorithm>
 
 DataTableView::DataTableView(QWidget *parent)
     : QTableView(parent)
@@ -42,6 +43,20 @@ int DataTableView::selectedRow() const
     if (current.isValid() && selection->isSelected(current))
         return current.row();
     return selection->selection().first().top();
+}
+
+std::vector<int> DataTableView::selectedRows() const
+{
+    std::vector<int> rows;
+    const QItemSelectionModel *selection = selectionModel();
+    if (!selection)
+        return rows;
+    for (const QItemSelectionRange &range : selection->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
 }
 
 void DataTableView::commitOpenEditor()

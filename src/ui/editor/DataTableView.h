@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTableView>
+#include <vector>
 
 // The data table under the canvas. It shows the document's own cells; a click
 // opens a cell for editing, Tab moves on to the next cell (wrapping to the
@@ -20,6 +21,8 @@ public:
     // The row of the current cell when it is selected, else the selection's
     // first row; -1 without a selection.
     int selectedRow() const;
+    // Every row the selection touches, top to bottom (none without a selection).
+    std::vector<int> selectedRows() const;
     // Stores the text of a cell still being edited and closes its editor.
     void commitOpenEditor();
     // A cell editor is open with text that differs from its cell's.

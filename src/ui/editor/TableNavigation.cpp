@@ -95,8 +95,18 @@ void TableNavigation::insertRow()
 void TableNavigation::deleteRow()
 {
     VolvelleDocument &document = window_.document();
-    const int selected = window_.table().selectedRow();
-    if (selected >= 0 && document.rows() > 1)
-        window_.history().push(std::make_unique<DeleteRowCommand>(document, selected));
+    std::vector<int> rows = window_.table().selectedRows();
+    // The table keeps one row: with every row selected, the first stays.
+    while (!rows.empty() && int(rows.size()) >= document.rows())
+        rows.erase(rows.begin());
+    if (rows.size() == 1) {
+        window_.history().push(std::make_unique<DeleteRowCommand>(document, rows.front()));
+    } else if (!rows.empty()) {
+        // From the bottom up, so each row number still names its row; one step.
+        auto all = std::make_unique<QUndoCommand>(tr("Delete Rows"));
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+            new DeleteRowCommand(document, *row, all.get());
+        window_.history().push(std::move(all));
+    }
     window_.redrawCanvas();
 }

@@ -207,6 +207,30 @@ private slots:
         menu->choose(MenuCommand::RowsDelete);
         QCOMPARE(doc.rows(), 1); // the last row stays
         QCOMPARE(doc.cell(0, 0), QStringLiteral("b"));
+
+        // Every row of a selection goes, in one step; with all selected the first stays.
+        for (int r = 1; r < 5; ++r) {
+            window->table().clearSelection(); // a new row goes at the end
+            menu->choose(MenuCommand::RowsInsert);
+            typeCell(*window, r, 0, QString::number(r));
+        }
+        QCOMPARE(doc.rows(), 5);
+        const int steps = window->history().stack().count();
+        window->table().selectionModel()->select(
+            QItemSelection(doc.index(1, 0), doc.index(3, 0)), QItemSelectionModel::ClearAndSelect);
+        menu->choose(MenuCommand::RowsDelete);
+        QCOMPARE(doc.rows(), 2);
+        QCOMPARE(doc.cell(0, 0), QStringLiteral("b"));
+        QCOMPARE(doc.cell(1, 0), QStringLiteral("4"));
+        QCOMPARE(window->history().stack().count(), steps + 1);
+        menu->choose(MenuCommand::EditUndo);
+        QCOMPARE(doc.rows(), 5);
+        for (int r = 1; r < 5; ++r)
+            QCOMPARE(doc.cell(r, 0), QString::number(r));
+        window->table().selectAll();
+        menu->choose(MenuCommand::RowsDelete);
+        QCOMPARE(doc.rows(), 1);
+        QCOMPARE(doc.cell(0, 0), QStringLiteral("b"));
     }
 
     void columnCommands()
