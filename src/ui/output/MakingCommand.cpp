@@ -217,5 +217,7 @@ bool RunPrintSheet(QWidget *parent, VolvelleDocument &document, Prompts &prompts
         return false; // cancelled: nothing printed and nothing to say
     if (!printed)
         prompts.showMessage(parent, QStringLiteral("The sheet could not be printed"));
+    else
+        TellUnreadPictures(parent, prompts, document);
     return printed;
 }

@@ -4,6 +4,7 @@
 #include "ui/prompts/Prompts.h"
 #include "ui/output/OutputCommand.h"
 #include "ui/output/PrintCommand.h"
+#include "ui/output/UnreadPicturesNote.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -52,7 +53,10 @@ void PrintWindow::PrintButton_Action()
 
     const Disc disc = chosenDisc(*PrintWhat);
     const auto render = [this](Disc shown, int size, float scale) { return renderLayer(shown, size, scale); };
-    if (!PrintLayer(printer, render, disc, Quality->currentIndex()) && !renderCancelled()) {
+    if (PrintLayer(printer, render, disc, Quality->currentIndex())) {
+        if (!IsCover(disc)) // only the text disc draws picture cells
+            TellUnreadPictures(this, prompts_, document_);
+    } else if (!renderCancelled()) {
         const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
         prompts_.showMessage(this, QStringLiteral("Could not print to ") + target);
     }

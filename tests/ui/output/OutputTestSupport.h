@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QPair>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -62,6 +63,13 @@ public:
 
     int execDialog(QDialog &) override { return QDialog::Rejected; }
 };
+
+// What a print dialog answers when the person prints to a PDF file.
+inline void PrintToPdf(QPrinter &printer, const QString &path)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+}
 
 // Three rows of wide text in the first box, so that a wrong text scale or a
 // wrong layer shows as whole letters in the wrong place.

@@ -29,12 +29,6 @@ namespace {
 // Letter with half-inch margins: a printable width of 540 points.
 const char *kLetterHalfInch = "orbiscribe-page;size=Letter;orientation=portrait;margins=36,36,36,36";
 
-void printToPdf(QPrinter &printer, const QString &path)
-{
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-}
-
 struct PdfSummary
 {
     int pages = 0;
@@ -137,7 +131,7 @@ void TestPrintCommand::printsOnePageAtTheQualitysResolution()
     LayerRenderer renderer(document);
 
     QPrinter printer(QPrinter::HighResolution);
-    printToPdf(printer, dir.filePath("page.pdf"));
+    PrintToPdf(printer, dir.filePath("page.pdf"));
     QVERIFY(printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
                                               QMarginsF(36, 36, 36, 36), QPageLayout::Point)));
     QCOMPARE(printer.pageLayout().paintRect(QPageLayout::Point).width(), 540.0);
@@ -195,7 +189,7 @@ void TestPrintCommand::reportsAPrinterThatCannotStart()
     VolvelleDocument document;
     LayerRenderer renderer(document);
     QPrinter printer(QPrinter::HighResolution);
-    printToPdf(printer, dir.filePath("no/such/folder/page.pdf"));
+    PrintToPdf(printer, dir.filePath("no/such/folder/page.pdf"));
     QVERIFY(!PrintLayer(printer, renderer, Disc::Front, 1, -1));
 
     QImage nothing;
@@ -239,7 +233,7 @@ void TestPrintCommand::windowPrintsTwiceWithTheDocumentsPageSetup()
     QList<QPageLayout> offered;
     prompts.printDialog = [&](QPrinter &printer) {
         offered << printer.pageLayout();
-        printToPdf(printer, dir.filePath(QStringLiteral("job%1.pdf").arg(offered.size())));
+        PrintToPdf(printer, dir.filePath(QStringLiteral("job%1.pdf").arg(offered.size())));
         return true;
     };
 
@@ -282,7 +276,7 @@ void TestPrintCommand::doubleSidedWindowPrintsTheBackLayers()
     ScriptedOutputPrompts prompts;
     int jobs = 0;
     prompts.printDialog = [&](QPrinter &printer) {
-        printToPdf(printer, dir.filePath(QStringLiteral("job%1.pdf").arg(++jobs)));
+        PrintToPdf(printer, dir.filePath(QStringLiteral("job%1.pdf").arg(++jobs)));
         return true;
     };
 
@@ -317,7 +311,7 @@ void TestPrintCommand::doubleSidedWindowPrintsTheBackLayers()
 
     // Printing straight from the renderer draws the back cover as seen from the back.
     QPrinter printer(QPrinter::HighResolution);
-    printToPdf(printer, dir.filePath("direct.pdf"));
+    PrintToPdf(printer, dir.filePath("direct.pdf"));
     LoadPrinterSettings(printer, document.printerInfo());
     QVERIFY(PrintLayer(printer, renderer, Disc::Back, 0, -1));
     const QImage printed = readPdf(dir.filePath("direct.pdf")).firstImage;
@@ -333,7 +327,7 @@ void TestPrintCommand::cancelledPrintDialogPrintsNothing()
     LayerRenderer renderer(document);
     ScriptedOutputPrompts prompts;
     prompts.printDialog = [&](QPrinter &printer) {
-        printToPdf(printer, dir.filePath("cancelled.pdf"));
+        PrintToPdf(printer, dir.filePath("cancelled.pdf"));
         return false;
     };
 
@@ -361,7 +355,7 @@ void TestPrintCommand::cancelledDrawingPrintsNothing()
     LayerRenderer renderer(document);
     ScriptedOutputPrompts prompts;
     prompts.printDialog = [&](QPrinter &printer) {
-        printToPdf(printer, dir.filePath("never.pdf"));
+        PrintToPdf(printer, dir.filePath("never.pdf"));
         return true;
     };
 
@@ -404,7 +398,7 @@ void TestPrintCommand::printToAFullDiskKeepsTheOldFile()
     bool printed = false;
     {
         QPrinter printer(QPrinter::HighResolution);
-        printToPdf(printer, path);
+        PrintToPdf(printer, path);
         printed = PrintLayer(printer, renderer, Disc::Front, 3, -1);
     }
     limit.lift();
@@ -416,7 +410,7 @@ void TestPrintCommand::printToAFullDiskKeepsTheOldFile()
 
     // Without the limit the same print is a whole, readable file.
     QPrinter printer(QPrinter::HighResolution);
-    printToPdf(printer, path);
+    PrintToPdf(printer, path);
     QVERIFY(PrintLayer(printer, renderer, Disc::Front, 3, -1));
     QCOMPARE(readPdf(path).pages, 1);
     QVERIFY(QFileInfo(path).size() > 4096);
@@ -431,7 +425,7 @@ void TestPrintCommand::failedPrintIsReportedAndWindowStays()
     LayerRenderer renderer(document);
     ScriptedOutputPrompts prompts;
     prompts.printDialog = [&](QPrinter &printer) {
-        printToPdf(printer, unwritable);
+        PrintToPdf(printer, unwritable);
         return true;
     };
 

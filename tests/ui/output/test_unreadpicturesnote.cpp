@@ -6,6 +6,7 @@
 #include "core/undo/DocumentHistory.h"
 #include "ui/output/ExportDialog.h"
 #include "ui/output/MakingCommand.h"
+#include "ui/output/PrintWindow.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -64,6 +65,7 @@ class TestUnreadPicturesNote : public QObject
 private slots:
     void exportVolvelleTellsForTheTextLayerOnly();
     void exportForMakingTellsForTheTextDisc();
+    void printingTellsForTheTextDisc();
 };
 
 void TestUnreadPicturesNote::exportVolvelleTellsForTheTextLayerOnly()
@@ -105,6 +107,37 @@ void TestUnreadPicturesNote::exportForMakingTellsForTheTextDisc()
     };
     QVERIFY(RunExportForMaking(nullptr, wheel.document, prompts, history));
     QVERIFY(QFile::exists(path));
+    QCOMPARE(prompts.messages, QStringList{wheel.expectedNote()});
+}
+
+void TestUnreadPicturesNote::printingTellsForTheTextDisc()
+{
+    PictureDocument wheel;
+    QVERIFY(wheel.folder.isValid() && wheel.beside.isValid());
+    LayerRenderer renderer(wheel.document);
+    MakingPrompts prompts;
+    int jobs = 0;
+    prompts.printDialog = [&](QPrinter &printer) {
+        PrintToPdf(printer, wheel.folder.filePath(QStringLiteral("job%1.pdf").arg(++jobs)));
+        return true;
+    };
+
+    // Print: the front layer draws no cells, the text layer does.
+    PrintWindow window(wheel.document, renderer, -1, prompts);
+    window.show();
+    auto *print = window.findChild<QPushButton *>("PrintButton");
+    print->click();
+    QVERIFY(QFile::exists(wheel.folder.filePath("job1.pdf")));
+    QVERIFY(prompts.messages.isEmpty());
+    window.findChild<QComboBox *>("PrintWhat")->setCurrentIndex(1);
+    print->click();
+    QVERIFY(QFile::exists(wheel.folder.filePath("job2.pdf")));
+    QCOMPARE(prompts.messages, QStringList{wheel.expectedNote()});
+
+    // Print Sheet holds the text disc.
+    prompts.messages.clear();
+    QVERIFY(RunPrintSheet(nullptr, wheel.document, prompts));
+    QVERIFY(QFile::exists(wheel.folder.filePath("job3.pdf")));
     QCOMPARE(prompts.messages, QStringList{wheel.expectedNote()});
 }
 
