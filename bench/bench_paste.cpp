@@ -9,6 +9,8 @@
 #include "core/undo/DocumentHistory.h"
 #include "core/undo/WriteCellsCommand.h"
 
+#include <QTableView>
+
 #include <memory>
 
 #include <sys/resource.h>
@@ -66,6 +68,28 @@ void pastePeakMemory(benchmark::State &state)
     state.counters["peak_mb"] = peak;
 }
 
+// A year of days pasted many times over: 32,767 rows of six cells, into a new
+// document a table view shows, as the window's table does.
+void pasteLongTableIntoView(benchmark::State &state)
+{
+    VolvelleDocument calendar;
+    Yardsticks::makeCalendar(calendar);
+    std::vector<QStringList> rows;
+    while (rows.size() < 32767)
+        rows.push_back(calendar.contents().rows[rows.size() % 365]);
+    const QString text = ClipboardText::toTabSeparated(rows);
+    Timing::measure(state, [&] {
+        VolvelleDocument document;
+        QTableView view;
+        view.setModel(&document);
+        DocumentHistory history(document);
+        history.push(std::make_unique<WriteCellsCommand>(document, 0, 0, ClipboardText::parse(text), Box::newBox(),
+                                                         QStringLiteral("Paste")));
+        if (document.rows() != 32767 || document.columns() != 6)
+            state.SkipWithError("the paste did not give 32767 x 6 cells");
+    });
+}
+
 } // namespace
 
 void registerPasteBenchmarks(ResultTable &table)
@@ -74,4 +98,6 @@ void registerPasteBenchmarks(ResultTable &table)
     table.addRow({"paste 365x6", "paste the calendar's cells into a new document", "paste/calendar"});
     Timing::add("paste/peak_memory", pastePeakMemory);
     table.addRow({"paste 365x6", "parse and paste in a fresh process", "paste/peak_memory"});
+    Timing::add("paste/long_into_view", pasteLongTableIntoView);
+    table.addRow({"paste 32767x6", "paste into a new document shown in a table view", "paste/long_into_view"});
 }

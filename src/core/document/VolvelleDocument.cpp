@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -78,23 +79,68 @@ void VolvelleDocument::setHeading(int column, const QString &text)
 
 void VolvelleDocument::insertEmptyRow(int at)
 {
+    insertEmptyRows(at, 1);
+}
+
+void VolvelleDocument::removeRowAt(int row)
+{
+    removeRowsAt(row, 1);
+}
+
+void VolvelleDocument::insertEmptyRows(int at, int count)
+{
+    if (count < 1)
+        return;
     at = std::clamp(at, 0, rows());
-    beginInsertRows(QModelIndex(), at, at);
-    rows_.insert(rows_.begin() + at, QStringList());
+    beginInsertRows(QModelIndex(), at, at + count - 1);
+    rows_.insert(rows_.begin() + at, size_t(count), QStringList());
     endInsertRows();
     markChanged();
     emit layoutContentChanged();
 }
 
-void VolvelleDocument::removeRowAt(int row)
+void VolvelleDocument::removeRowsAt(int at, int count)
 {
-    if (row < 0 || row >= rows())
+    if (at < 0 || at >= rows() || count < 1)
         return;
-    beginRemoveRows(QModelIndex(), row, row);
-    rows_.erase(rows_.begin() + row);
+    count = std::min(count, rows() - at);
+    beginRemoveRows(QModelIndex(), at, at + count - 1);
+    rows_.erase(rows_.begin() + at, rows_.begin() + at + count);
     endRemoveRows();
     markChanged();
     emit layoutContentChanged();
+}
+
+void VolvelleDocument::setCellBlock(int row, int column, const std::vector<QStringList> &block)
+{
+    if (row < 0 || column < 0)
+        return;
+    int top = INT_MAX;
+    int left = INT_MAX;
+    int bottom = -1;
+    int right = -1;
+    for (size_t r = 0; r < block.size() && row + int(r) < rows(); ++r) {
+        const int at = row + int(r);
+        QStringList &cells = rows_[size_t(at)];
+        const QStringList &texts = block[r];
+        for (qsizetype c = 0; c < texts.size() && column + int(c) < columns(); ++c) {
+            const int to = column + int(c);
+            if (cells.value(to) == texts.at(c))
+                continue;
+            if (to >= cells.size())
+                cells.resize(to + 1);
+            cells[to] = texts.at(c);
+            top = std::min(top, at);
+            bottom = std::max(bottom, at);
+            left = std::min(left, to);
+            right = std::max(right, to);
+        }
+        dropTrailingEmpty(cells);
+    }
+    if (bottom < 0)
+        return;
+    emit dataChanged(index(top, left), index(bottom, right), {Qt::DisplayRole, Qt::EditRole});
+    markChanged();
 }
 
 void VolvelleDocument::moveRow(int from, int to)

@@ -40,11 +40,17 @@ public:
     int rows() const { return int(rows_.size()); }
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString &text);
+    // Cells from (row, column) on, one list a row; what lies past the table
+    // is left out. The views hear of one rectangle, not of every cell.
+    void setCellBlock(int row, int column, const std::vector<QStringList> &block);
     QString heading(int column) const;
     void setHeading(int column, const QString &text);
 
     void insertEmptyRow(int at);   // at == rows() appends
     void removeRowAt(int row);
+    // Many rows in one change for the views (a paste of thousands of rows).
+    void insertEmptyRows(int at, int count);
+    void removeRowsAt(int at, int count);
     void moveRow(int from, int to); // 'to' is the final index of the moved row
 
     // Adds a column at the right with empty cells and the given box.

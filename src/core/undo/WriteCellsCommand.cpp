@@ -31,25 +31,19 @@ void WriteCellsCommand::redo()
 {
     for (int c = 0; c < addedColumns_; ++c)
         document_.appendColumn(QString(), newBox_);
-    for (int r = 0; r < addedRows_; ++r)
-        document_.insertEmptyRow(document_.rows());
+    document_.insertEmptyRows(document_.rows(), addedRows_);
     write(after_);
 }
 
 void WriteCellsCommand::undo()
 {
     write(before_);
-    for (int r = 0; r < addedRows_; ++r)
-        document_.removeRowAt(document_.rows() - 1);
+    document_.removeRowsAt(document_.rows() - addedRows_, addedRows_);
     for (int c = 0; c < addedColumns_; ++c)
         document_.removeColumnAt(document_.columns() - 1);
 }
 
 void WriteCellsCommand::write(const CellBlock &block)
 {
-    for (size_t r = 0; r < block.size(); ++r) {
-        const QStringList &cells = block[r];
-        for (qsizetype c = 0; c < cells.size(); ++c)
-            document_.setCell(row_ + int(r), column_ + int(c), cells.at(c));
-    }
+    document_.setCellBlock(row_, column_, block);
 }
