@@ -109,7 +109,9 @@ std::optional<Disc> VolvelleCanvas::drawnDisc() const
         return previewDisc_;
     if (view_ == LayerView::Assembled && turning_)
         return std::nullopt;
-    // An assembled view without its wheel shows the front.
+    // The text disc's side under the face shown; an assembled view without its wheel shows the front.
+    if (view_ == LayerView::Text)
+        return TextSideOf(shownFace_());
     return ShownDisc(view_).value_or(Disc::Front);
 }
 
@@ -123,7 +125,7 @@ QString VolvelleCanvas::faceNote(Disc disc, bool doubleSided)
     case Disc::Front:
         return doubleSided ? tr("Front face") : QString();
     case Disc::Text:
-        break;
+        return doubleSided ? tr("Front of the text disc") : QString();
     }
     return QString();
 }

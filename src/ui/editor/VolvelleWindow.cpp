@@ -145,6 +145,8 @@ void VolvelleWindow::connectWheelAndTable()
 void VolvelleWindow::setLayerView(LayerView view)
 {
     view_ = view;
+    if (view == LayerView::Front || view == LayerView::Back)
+        lastCoverFace_ = view == LayerView::Back ? Face::Back : Face::Front;
     dropSelectionOffShownFace();
     turning_->setActive(view == LayerView::Assembled);
     canvas_->setLayerView(view, turning_);
@@ -361,6 +363,8 @@ Face VolvelleWindow::shownFace() const
 {
     if (view_ == LayerView::Back)
         return Face::Back;
+    if (view_ == LayerView::Text)
+        return document_.isDoubleSided() ? lastCoverFace_ : Face::Front;
     return view_ == LayerView::Assembled ? turning_->face() : Face::Front;
 }
 

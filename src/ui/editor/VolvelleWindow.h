@@ -51,8 +51,9 @@ public:
     // The lasting view of the View menu; the check marks follow the front window.
     void setLayerView(LayerView view);
     LayerView layerView() const { return view_; }
-    // The face whose cover the canvas shows: the back while the assembled
-    // wheel is turned over, else the front.
+    // The face the canvas shows: the back in the Back Face view and while the
+    // assembled wheel is turned over; in the Text Layer view of a double-sided
+    // document, the face of the cover last shown; else the front.
     Face shownFace() const;
 
     int curbox() const { return curbox_; }
@@ -131,6 +132,8 @@ private:
     std::unique_ptr<BoxCommands> boxes_;
     std::unique_ptr<OutputCommands> outputs_;
     LayerView view_ = LayerView::Front;
+    // The cover last shown, whose side of the text disc the Text Layer view shows.
+    Face lastCoverFace_ = Face::Front;
     int curbox_ = -1;
     bool updating_ = false;
     bool closeAgreed_ = false;

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QStatusBar>
 #include <QtTest>
 #include <memory>
 
@@ -188,6 +189,27 @@ private slots:
         QCOMPARE(window->curbox(), -1);
     }
 
+    void textLayerShowsTheSideUnderTheCoverLastShown()
+    {
+        const auto textViewAfter = [&](MenuCommand cover) {
+            choose(cover);
+            choose(MenuCommand::ViewTextLayer);
+            return canvas().drawnDisc();
+        };
+        QCOMPARE(textViewAfter(MenuCommand::ViewBackFace), std::optional<Disc>(Disc::TextBack));
+        QCOMPARE(window->shownFace(), Face::Back);
+        QCOMPARE(VolvelleCanvas::faceNote(Disc::TextBack, true).isEmpty(), false);
+        QVERIFY(darkPixelsInCorner() > 0);
+        QCOMPARE(textViewAfter(MenuCommand::ViewFrontLayer), std::optional<Disc>(Disc::Text));
+
+        // With no window on the back there is no back side to show.
+        Box front = doc().box(1);
+        front.face = Face::Front;
+        doc().setBox(1, front);
+        QCOMPARE(textViewAfter(MenuCommand::ViewBackFace), std::optional<Disc>(Disc::Text));
+        QCOMPARE(darkPixelsInCorner(), 0);
+    }
+
     void moveToOtherFaceIsOneStepThatKeepsThePlace()
     {
         window->SelectBox(-1);
@@ -204,8 +226,9 @@ private slots:
         QVERIFY(doc().box(0).sameSavedFields(expected));
         QCOMPARE(window->history().stack().count(), 1);
         QCOMPARE(window->history().undoCaption(), QStringLiteral("Undo Move to Other Face"));
-        // Gone from the face shown, it is no longer selected nor drawn.
+        // Gone from the face shown, it is no longer selected nor drawn; the status bar says where it went.
         QCOMPARE(window->curbox(), -1);
+        QVERIFY(window->statusBar()->currentMessage().contains(QStringLiteral("back face")));
         QCOMPARE(shownAt(frontX, frontY), QColor(Qt::white));
         menu->updateEnabledStates();
         QVERIFY(!menu->item(MenuCommand::ColumnsMoveToOtherFace)->isEnabled());
