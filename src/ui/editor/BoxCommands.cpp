@@ -8,7 +8,6 @@
 #include "ui/prompts/Prompts.h"
 
 #include <QAction>
-#include <QStatusBar>
 
 namespace {
 
@@ -131,15 +130,9 @@ void BoxCommands::moveToOtherFace()
     Box after = before;
     after.face = OtherFace(before.face);
     window_.recordBoxEdit(column, before, after, BoxEdit::OtherFace);
-    // Gone from the canvas, it is no longer the canvas's selection; the status bar says where it went.
-    if (window_.shownCurbox() < 0) {
+    // Gone from the canvas, it is no longer the canvas's selection.
+    if (window_.shownCurbox() < 0)
         window_.clearSelection();
-        const QString heading = window_.document().heading(column);
-        const QString where = after.face == Face::Back
-                                  ? QStringLiteral("“%1” is now on the back face: View ▸ Back Face shows it")
-                                  : QStringLiteral("“%1” is now on the front face: View ▸ Front Layer shows it");
-        window_.statusBar()->showMessage(where.arg(heading), 10000);
-    }
     window_.redrawCanvas();
 }
 

@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QStatusBar>
 #include <QtTest>
 #include <memory>
 
@@ -226,9 +225,8 @@ private slots:
         QVERIFY(doc().box(0).sameSavedFields(expected));
         QCOMPARE(window->history().stack().count(), 1);
         QCOMPARE(window->history().undoCaption(), QStringLiteral("Undo Move to Other Face"));
-        // Gone from the face shown, it is no longer selected nor drawn; the status bar says where it went.
+        // Gone from the face shown, it is no longer selected nor drawn.
         QCOMPARE(window->curbox(), -1);
-        QVERIFY(window->statusBar()->currentMessage().contains(QStringLiteral("back face")));
         QCOMPARE(shownAt(frontX, frontY), QColor(Qt::white));
         menu->updateEnabledStates();
         QVERIFY(!menu->item(MenuCommand::ColumnsMoveToOtherFace)->isEnabled());
