@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/document/Box.h"
+
 #include <QString>
 #include <vector>
 
@@ -7,6 +9,10 @@ class VolvelleDocument;
 
 // The documents the benchmarks measure: sizes real wheels have.
 namespace Yardsticks {
+
+// A short radial window of small text, from the centre's side at `radius`
+// along `angle`: the shape of the calendar's windows.
+Box radialBox(double angle, double radius);
 
 // A calendar wheel: 365 rows of six columns, small text in short radial boxes.
 void makeCalendar(VolvelleDocument &document);

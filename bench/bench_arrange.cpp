@@ -23,18 +23,6 @@ void arrange(benchmark::State &state, Yardsticks::MakeDocument make)
     });
 }
 
-// The calendar made double-sided: its last three columns on the back face.
-void makeDoubleSidedCalendar(VolvelleDocument &document)
-{
-    Yardsticks::makeCalendar(document);
-    for (int column = 3; column < document.columns(); ++column) {
-        Box back = document.box(column);
-        back.face = Face::Back;
-        document.setBox(column, back);
-    }
-    document.setModified(false);
-}
-
 // The overlap check the assembled view and --check run.
 void overlapCheck(benchmark::State &state, Yardsticks::MakeDocument make)
 {
@@ -55,12 +43,12 @@ void registerArrangeBenchmarks(ResultTable &table)
         table.addRow({wheel.label, "Arrange Windows (one spoke)", name});
     }
     const char *const doubleSided = "calendar_double_sided/arrange_windows";
-    Timing::configure(benchmark::RegisterBenchmark(doubleSided, arrange, makeDoubleSidedCalendar));
-    table.addRow({"calendar 365x3+3", "Arrange Windows (one spoke), double-sided", doubleSided});
+    Timing::configure(benchmark::RegisterBenchmark(doubleSided, arrange, Yardsticks::makeDoubleSidedCalendar));
+    table.addRow({"2-sided 365x3", "Arrange Windows (one spoke), double-sided", doubleSided});
     const char *const check = "calendar/overlap_check";
     Timing::configure(benchmark::RegisterBenchmark(check, overlapCheck, Yardsticks::makeCalendar));
     table.addRow({"calendar 365x6", "overlap check of every window", check});
     const char *const checkFaces = "calendar_double_sided/overlap_check";
-    Timing::configure(benchmark::RegisterBenchmark(checkFaces, overlapCheck, makeDoubleSidedCalendar));
-    table.addRow({"calendar 365x3+3", "overlap check, double-sided", checkFaces});
+    Timing::configure(benchmark::RegisterBenchmark(checkFaces, overlapCheck, Yardsticks::makeDoubleSidedCalendar));
+    table.addRow({"2-sided 365x3", "overlap check, double-sided", checkFaces});
 }

@@ -1,6 +1,7 @@
 #include "Registration.h"
 #include "ResultTable.h"
 #include "Timing.h"
+#include "Yardsticks.h"
 
 #include "core/document/VolvelleDocument.h"
 #include "core/document/VolvelleFile.h"
@@ -78,16 +79,7 @@ void makeLargeWheel(VolvelleDocument &document, int columns)
     DocumentContents contents;
     for (int i = 0; i < columns; ++i) {
         contents.headings.append(QStringLiteral("C%1").arg(i));
-        const double angle = i * 2.0 * M_PI * 7.0 / columns;
-        const double radius = 0.2 + 0.07 * (i % 10);
-        Box box;
-        box.boxx = float(radius * std::cos(angle));
-        box.boxy = float(radius * std::sin(angle));
-        box.boxdx = 0.1f;
-        box.boxdy = 0.015f;
-        box.boxorientation = float(angle);
-        box.boxtextsize = 4.0f;
-        contents.boxes.push_back(box);
+        contents.boxes.push_back(Yardsticks::radialBox(i * 2.0 * M_PI * 7.0 / columns, 0.2 + 0.07 * (i % 10)));
     }
     contents.rows.reserve(mostRows);
     for (int j = 0; j < mostRows; ++j) {

@@ -48,18 +48,14 @@ void madeSheet(benchmark::State &state, MakeDocument make, bool pdf, Grip grip)
     });
 }
 
-// The double-sided calendar (its last three columns moved to the back face):
-// its sheet PDF for two-sided printing, timed beside the one-sided
+// The double-sided calendar: its sheet PDF for two-sided printing, timed beside the one-sided
 // calendar's sheet PDF as its floor, so the ratio column says what the
 // second face costs.
 void doubleSidedSheet(benchmark::State &state)
 {
     VolvelleDocument oneFace, twoFaces;
     Yardsticks::makeCalendar(oneFace);
-    DocumentContents contents = oneFace.contents();
-    for (size_t c = contents.boxes.size() / 2; c < contents.boxes.size(); ++c)
-        contents.boxes[c].face = Face::Back;
-    twoFaces.replaceContents(contents, QImage());
+    Yardsticks::makeDoubleSidedCalendar(twoFaces);
     MadeWheel oneSided(oneFace, benchSettings(Grip::Ring));
     MadeWheel twoSided(twoFaces, benchSettings(Grip::Ring));
     Timing::Phase operation(Timing::operation);
@@ -115,7 +111,7 @@ void registerMakingBenchmarks(ResultTable &table)
         table.addRow({yardstick.label, "made sheet PDF, 180 mm, no grip or marks", prefix + "sheet_pdf_nogrip"});
     }
     add("calendar_double/sheet_pdf", doubleSidedSheet);
-    table.addRow({"calendar 2x365x3", "two-sided sheet PDF, 180 mm (floor: one-sided)", "calendar_double/sheet_pdf"});
+    table.addRow({"2-sided 365x3", "two-sided sheet PDF, 180 mm (floor: one-sided)", "calendar_double/sheet_pdf"});
 }
 
 void printProcessComparison(std::ostream &out)

@@ -93,12 +93,7 @@ void turnOneRow(benchmark::State &state)
 void turnOverEachFrame(benchmark::State &state)
 {
     VolvelleDocument document;
-    Yardsticks::makeCalendar(document);
-    for (int column = document.columns() / 2; column < document.columns(); ++column) {
-        Box box = document.box(column);
-        box.face = Face::Back;
-        document.setBox(column, box);
-    }
+    Yardsticks::makeDoubleSidedCalendar(document);
     timeFrames(state, document, true);
 }
 
@@ -127,7 +122,7 @@ void registerWheelBenchmarks(ResultTable &table)
     table.addRow({"calendar 365x6", "assembled wheel, one row on, 516", turn});
     const char *const turnOver = "calendar/assembled_turn_over_516";
     Timing::configure(benchmark::RegisterBenchmark(turnOver, turnOverEachFrame));
-    table.addRow({"calendar 365x3+3", "assembled wheel turned over, one row on, 516", turnOver});
+    table.addRow({"2-sided 365x3", "assembled wheel turned over, one row on, 516", turnOver});
     const char *const check = "calendar/fit_check";
     Timing::configure(benchmark::RegisterBenchmark(check, checkEveryCell));
     table.addRow({"calendar 365x6", "fit check of every cell", check});

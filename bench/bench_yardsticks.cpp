@@ -9,6 +9,18 @@
 
 namespace Yardsticks {
 
+Box radialBox(double angle, double radius)
+{
+    Box box;
+    box.boxx = float(radius * std::cos(angle));
+    box.boxy = float(radius * std::sin(angle));
+    box.boxdx = 0.1f;
+    box.boxdy = 0.015f;
+    box.boxorientation = float(angle);
+    box.boxtextsize = 4.0f;
+    return box;
+}
+
 void makeCalendar(VolvelleDocument &document)
 {
     static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -23,16 +35,7 @@ void makeCalendar(VolvelleDocument &document)
     // centre and its own side of the disc, narrow enough that neighbouring
     // days do not overlap.
     for (int i = 0; i < columns; ++i) {
-        const double angle = i * M_PI / 3.0;
-        const double radius = 0.25 + 0.11 * i;
-        Box box;
-        box.boxx = float(radius * std::cos(angle));
-        box.boxy = float(radius * std::sin(angle));
-        box.boxdx = 0.1f;
-        box.boxdy = 0.015f;
-        box.boxorientation = float(angle);
-        box.boxtextsize = 4.0f;
-        contents.boxes.push_back(box);
+        contents.boxes.push_back(radialBox(i * M_PI / 3.0, 0.25 + 0.11 * i));
     }
     int month = 0;
     int day = 1;

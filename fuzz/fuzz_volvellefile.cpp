@@ -61,17 +61,6 @@ void checkConsistent(const DocumentContents &contents)
         check(finite(box), "a box holds a number that is not finite");
 }
 
-bool same(const DocumentContents &a, const DocumentContents &b)
-{
-    if (a.headings != b.headings || a.rows != b.rows || a.boxes.size() != b.boxes.size()
-        || a.backdropPath != b.backdropPath || a.printerInfo != b.printerInfo)
-        return false;
-    for (size_t i = 0; i < a.boxes.size(); ++i)
-        if (!a.boxes[i].sameSavedFields(b.boxes[i]))
-            return false;
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -94,6 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const std::optional<DocumentContents> again = read(written, current);
     check(again.has_value(), "a written file does not read back");
-    check(same(*again, *contents), "a written file reads back different");
+    check(again->sameSaved(*contents), "a written file reads back different");
     return 0;
 }

@@ -404,3 +404,15 @@ bool VolvelleDocument::isDoubleSided() const
 {
     return std::any_of(boxes_.begin(), boxes_.end(), [](const Box &box) { return box.face == Face::Back; });
 }
+
+bool SameSavedBoxes(const std::vector<Box> &a, const std::vector<Box> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Box &x, const Box &y) { return x.sameSavedFields(y); });
+}
+
+bool DocumentContents::sameSaved(const DocumentContents &other) const
+{
+    return headings == other.headings && rows == other.rows && backdropPath == other.backdropPath
+           && printerInfo == other.printerInfo && SameSavedBoxes(boxes, other.boxes);
+}

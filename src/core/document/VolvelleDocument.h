@@ -22,7 +22,13 @@ struct DocumentContents
     std::vector<Box> boxes;          // one per column
     QString backdropPath;
     QString printerInfo;
+
+    // The same file would be written from both (derived box fields aside).
+    bool sameSaved(const DocumentContents &other) const;
 };
+
+// Box for box the same saved fields.
+bool SameSavedBoxes(const std::vector<Box> &a, const std::vector<Box> &b);
 
 // The data of one volvelle: the table (shown by the table view through this
 // model, so there is no second copy), one Box per column kept in step with the

@@ -19,7 +19,6 @@ public:
 
     // Writes out what is gathered; false once any write failed.
     bool drain();
-    bool failed() const { return failed_; }
     // Why the failed write failed ("No space left on device"); empty while none did.
     QString reason() const { return reason_; }
 

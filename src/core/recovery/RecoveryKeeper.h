@@ -36,7 +36,6 @@ public:
 
     // "" while the document has no copy.
     QString copyPath() const { return copyPath_; }
-    bool writePending() const { return quiet_.isActive(); }
 
 private:
     void changed();

@@ -31,7 +31,6 @@ public:
 
     // "recovery" in the application's data folder; "" when there is none.
     static QString defaultFolder();
-    const QString &folder() const { return folder_; }
 
     // A path for a new copy of this program; "" when the folder cannot be used.
     QString newCopyPath();

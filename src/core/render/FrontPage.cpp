@@ -64,11 +64,6 @@ FrontPagePainter::FrontPagePainter(const PolyLineList &boxes, const QImage &back
 {
 }
 
-int FrontPagePainter::boxCount() const
-{
-    return boxes_.nlines;
-}
-
 void FrontPagePainter::drawDisc(QPainter &painter, int size) const
 {
     if (!backdrop_.isNull()) {

@@ -37,7 +37,6 @@ public:
     // The disc and every box, with its copies when asked.
     QImage page(int size, bool withCopies) const;
 
-    int boxCount() const;
     int rows() const { return rows_; }
     bool cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
 

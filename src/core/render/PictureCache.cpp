@@ -48,8 +48,3 @@ qint64 PictureCache::keptBytes() const
     return keptBytes_;
 }
 
-int PictureCache::keptCount() const
-{
-    QMutexLocker lock(&mutex_);
-    return int(entries_.size());
-}

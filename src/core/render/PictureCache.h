@@ -26,7 +26,6 @@ public:
     QImage get(const QString &name);
 
     qint64 keptBytes() const;
-    int keptCount() const;
 
 private:
     struct Entry

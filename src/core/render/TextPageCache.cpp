@@ -9,13 +9,6 @@ namespace {
 // More changed cells than this are drawn again with everything else.
 constexpr qsizetype mostCellsRedrawn = 64;
 
-bool sameBoxes(const std::vector<Box> &a, const std::vector<Box> &b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const Box &x, const Box &y) {
-               return x.sameSavedFields(y);
-           });
-}
-
 } // namespace
 
 TextPageCache::TextPageCache(VolvelleDocument &document)
@@ -56,7 +49,7 @@ void TextPageCache::cellsChanged(int top, int left, int bottom, int right)
 bool TextPageCache::holds(int size, float textScale, bool made) const
 {
     return !stale_ && !page_.isNull() && size_ == size && textScale_ == textScale && made_ == made
-           && rows_ == document_.rows() && theFile_ == document_.theFile() && sameBoxes(boxes_, document_.boxes());
+           && rows_ == document_.rows() && theFile_ == document_.theFile() && SameSavedBoxes(boxes_, document_.boxes());
 }
 
 void TextPageCache::keep(const QImage &page, int size, float textScale, bool made)

@@ -60,7 +60,6 @@ public:
     const TwoDConverter &converter() const { return converter_; }
 
     QString dragwhat() const { return dragwhat_; }
-    bool dragging() const { return dragging_; }
     // Ends a drag still under way as its release would, where the box is now:
     // the drag becomes its step before any other change is made. Moves that
     // follow while the button is still down change nothing.

@@ -48,17 +48,6 @@ std::optional<RecoveryCopy> readCopy(const QString &path)
     return RecoveryCopyFile::readFrom(file);
 }
 
-bool sameContents(const DocumentContents &a, const DocumentContents &b)
-{
-    if (a.headings != b.headings || a.rows != b.rows || a.boxes.size() != b.boxes.size()
-        || a.backdropPath != b.backdropPath || a.printerInfo != b.printerInfo)
-        return false;
-    for (size_t i = 0; i < a.boxes.size(); ++i)
-        if (!a.boxes[i].sameSavedFields(b.boxes[i]))
-            return false;
-    return true;
-}
-
 // A program that wrote a copy and was then killed: a child process whose
 // store writes one copy and which ends by SIGKILL, its lock never let go.
 bool copyLeftByAKilledProgram(const QString &folder, const RecoveryCopy &copy)
@@ -109,7 +98,7 @@ private slots:
         const std::optional<RecoveryCopy> read = RecoveryCopyFile::readFrom(in);
         QVERIFY(read);
         QCOMPARE(read->documentPath, copy.documentPath);
-        QVERIFY(sameContents(read->contents, copy.contents));
+        QVERIFY(read->contents.sameSaved(copy.contents));
         QCOMPARE(read->contents.boxes[1].boxdx, 0.3123457f);
 
         const int header = bytes.indexOf("wheel.vol") + 9;
@@ -144,7 +133,7 @@ private slots:
         QVERIFY(read);
         QVERIFY(read->contents.boxes[0].face == Face::Back);
         QVERIFY(read->contents.boxes[1].face == Face::Front);
-        QVERIFY(sameContents(read->contents, copy.contents));
+        QVERIFY(read->contents.sameSaved(copy.contents));
     }
 
     void onlyCopiesOfEndedProgramsAreLeftOvers()
@@ -178,7 +167,7 @@ private slots:
         QVERIFY(QFile::exists(QStringLiteral("%1/%2_9.recovery.aB3dE9").arg(where, runningSession)));
         QVERIFY(found[0].copyPath != runningCopy);
         const std::optional<RecoveryCopy> read = readCopy(found[0].copyPath);
-        QVERIFY(read && sameContents(read->contents, killed.contents));
+        QVERIFY(read && read->contents.sameSaved(killed.contents));
 
         // Adopted, the copy is this program's: no other start offers it while it runs.
         const QString adopted = next.adopt(found[0].copyPath);
@@ -240,7 +229,7 @@ private slots:
         }
         const std::optional<RecoveryCopy> read = readCopy(path);
         QVERIFY(read);
-        QVERIFY(sameContents(read->contents, first.contents));
+        QVERIFY(read->contents.sameSaved(first.contents));
         QCOMPARE(RecoveryCopiesIn(where).size(), 1);
     }
 

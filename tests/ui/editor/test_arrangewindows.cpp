@@ -26,12 +26,6 @@
 
 namespace {
 
-bool sameBoxes(const std::vector<Box> &a, const std::vector<Box> &b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const Box &x, const Box &y) { return x.sameSavedFields(y); });
-}
-
 void expectWorks(const VolvelleDocument &document)
 {
     const Length diameter = MakingSettingsFromText(document.printerInfo()).diameter;
@@ -114,8 +108,8 @@ private slots:
             return dialog.result();
         };
         menu->choose(MenuCommand::ColumnsArrangeWindows);
-        QVERIFY(!sameBoxes(previewed, before));
-        QVERIFY(sameBoxes(document.boxes(), previewed));
+        QVERIFY(!SameSavedBoxes(previewed, before));
+        QVERIFY(SameSavedBoxes(document.boxes(), previewed));
         expectWorks(document);
         QVERIFY(document.modified());
         QCOMPARE(window->history().undoCaption(), QStringLiteral("Undo Arrange Windows"));
@@ -125,7 +119,7 @@ private slots:
         QCOMPARE(SavedBytesOf(document), saved);
         QVERIFY(!document.modified());
         window->history().redo();
-        QVERIFY(sameBoxes(document.boxes(), previewed));
+        QVERIFY(SameSavedBoxes(document.boxes(), previewed));
     }
 
     // A double-sided wheel: the dialog says each face is arranged on its
@@ -184,7 +178,7 @@ private slots:
         const QByteArray saved = SavedBytesOf(document);
         bool previewShown = false;
         prompts.onDialog = [&](QDialog &dialog) {
-            previewShown = !sameBoxes(document.boxes(), VolvelleDocument().boxes());
+            previewShown = !SameSavedBoxes(document.boxes(), VolvelleDocument().boxes());
             PressButton(dialog, "Cancel");
             return dialog.result();
         };
@@ -298,14 +292,14 @@ private slots:
         QCOMPARE(dialogs.last(), QStringLiteral("ArrangeWindowsDialog"));
         QCOMPARE(document.columns(), 3);
         if (arranged) {
-            QVERIFY(sameBoxes(document.boxes(), previewed));
+            QVERIFY(SameSavedBoxes(document.boxes(), previewed));
             expectWorks(document);
             QCOMPARE(window->history().undoCaption(), QStringLiteral("Undo Arrange Windows"));
         } else {
             QCOMPARE(window->history().undoCaption(), QStringLiteral("Undo Import Data"));
             // Back where the import put them, not where the preview showed them.
             QVERIFY(WindowsNeverPlaced(document.boxes(), 3));
-            QVERIFY(!sameBoxes(document.boxes(), previewed));
+            QVERIFY(!SameSavedBoxes(document.boxes(), previewed));
         }
     }
 
