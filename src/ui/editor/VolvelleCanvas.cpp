@@ -151,7 +151,7 @@ int VolvelleCanvas::layerSize() const
     if (view_ != LayerView::Assembled)
         return whole;
     // The assembled wheel's text disc stands out around the front disc by its grip ring.
-    const MakingSettings settings = document_.pageSetup().making();
+    const MakingSettings settings = turning_ ? turning_->making() : document_.pageSetup().making();
     return int(whole * settings.frontDiameterMm() / settings.textDiameterMm());
 }
 

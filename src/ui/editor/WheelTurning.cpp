@@ -27,6 +27,7 @@ WheelTurning::WheelTurning(VolvelleDocument &document, LayerRenderer &renderer, 
     , document_(document)
     , renderer_(renderer)
     , canvas_(canvas)
+    , settings_(document.pageSetup().making())
 {
     label_ = new QLabel(&canvas);
     label_->setObjectName(QStringLiteral("RowShown"));
@@ -54,6 +55,7 @@ void WheelTurning::contentChanged()
 {
     wheel_.invalidate();
     documentChanged_ = true;
+    settings_ = document_.pageSetup().making();
     // A wheel with no window on its back has no back cover to look at.
     if (face() == Face::Back && !document_.isDoubleSided())
         setFace(Face::Front);
@@ -197,7 +199,7 @@ void WheelTurning::setFitReport(const FitReport &report)
 void WheelTurning::paint(QPainter &painter, const QPoint &origin, int size, qreal ratio, int curbox)
 {
     const int pixels = int(std::lround(size * ratio));
-    const MakingSettings settings = document_.pageSetup().making();
+    const MakingSettings &settings = settings_;
     const Length diameter = settings.diameter;
     const float textScale = MakingTextScale(pixels, diameter);
     if (!wheel_.isReady(pixels, textScale, curbox))
@@ -211,9 +213,17 @@ void WheelTurning::paint(QPainter &painter, const QPoint &origin, int size, qrea
         documentChanged_ = false;
     }
     wheel_.setDevicePixelRatio(ratio);
-    if (!grip_ || gripSettings_ != settings) {
+    if (!grip_) {
         grip_.emplace(document_, settings);
-        gripSettings_ = settings;
+        rimFace_.reset();
+    }
+    if (rimFace_ != face()) {
+        // The back cover's notches lie behind the front's, seen mirrored.
+        rim_ = grip_->coverRim(face());
+        QPainterPath disc;
+        disc.addEllipse(QPointF(0, 0), grip_->frontRadiusMm(), grip_->frontRadiusMm());
+        notches_ = disc.subtracted(rim_);
+        rimFace_ = face();
     }
     const QPointF centre = QPointF(origin) + QPointF(size / 2.0, size / 2.0);
     const double pixelsPerMm = size / settings.frontDiameterMm();
@@ -266,15 +276,9 @@ void WheelTurning::paintGripOver(QPainter &painter, const QPointF &centre, doubl
     painter.translate(centre);
     painter.scale(pixelsPerMm, pixelsPerMm);
     if (!grip_->notchAngles().isEmpty()) {
-        // The back cover's notches lie where the front's do, seen mirrored.
-        const QPainterPath rim = face() == Face::Back ? QTransform::fromScale(-1, 1).map(grip_->frontRim())
-                                                      : grip_->frontRim();
         // Through the notches the text disc shows, turned with its marks.
-        QPainterPath disc;
-        disc.addEllipse(QPointF(0, 0), grip_->frontRadiusMm(), grip_->frontRadiusMm());
-        const QPainterPath notches = disc.subtracted(rim);
         painter.save();
-        painter.setClipPath(notches);
+        painter.setClipPath(notches_);
         painter.rotate(shownTurn());
         const QImage &text = wheel_.textDisc();
         const double mm = 2.0 * grip_->frontRadiusMm();
@@ -283,7 +287,7 @@ void WheelTurning::paintGripOver(QPainter &painter, const QPointF &centre, doubl
         painter.restore();
         painter.setPen(QPen(Qt::darkGray, 0));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(rim);
+        painter.drawPath(rim_);
     }
     grip_->paintMarks(painter, CoverOf(face()));
     painter.restore();

@@ -6,6 +6,7 @@
 #include "core/making/WheelGrip.h"
 
 #include <QObject>
+#include <QPainterPath>
 #include <QPoint>
 #include <optional>
 
@@ -35,6 +36,8 @@ public:
     // Turns the wheel over: the same disc at the same row, seen from `face`.
     void setFace(Face face);
     Face face() const { return wheel_.face(); }
+    // The making settings of the document as it is: the wheel's diameters.
+    const MakingSettings &making() const { return settings_; }
     // Turns the text disc so that row shows (clamped to the rows there are).
     void showRow(int row);
     // Turns by whole rows, wrapping round the wheel.
@@ -77,7 +80,11 @@ private:
     QWidget &canvas_;
     AssembledWheel wheel_;
     std::optional<WheelGrip> grip_; // made again after the document changed
-    MakingSettings gripSettings_;
+    MakingSettings settings_;       // read from the document when it changes, not every frame
+    // The cover's rim and the notches in it, as seen from rimFace_ (none: to be worked out).
+    std::optional<Face> rimFace_;
+    QPainterPath rim_;
+    QPainterPath notches_;
     FitReport fit_;
     std::vector<bool> covered_; // per column: its cells cover or are covered on the text disc
     QLabel *label_ = nullptr;
